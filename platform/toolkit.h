@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codec/image.h"
+#include "codec/ico.h"
 #include "windows/layout.h"
 
 namespace pel::platform {

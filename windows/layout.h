@@ -1,6 +1,7 @@
 // The window layout model: every window is one constant Layout record, and
 // every control in it one Control row, all in twips (1/1440 inch).
-// The nineteen records live in main_window.cpp, regions_*.cpp, notice.cpp, two_page.cpp.
+// The nineteen records are in main_window.h, region_*.h, notice.h and two_page.h;
+// layouts.cpp gathers them into one table and checks it at compile time.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,21 @@ enum class Pic : std::uint8_t {
 };
 inline constexpr std::size_t kPictureCount = 46;
 
+// What pictures.def says of each picture: whose control it is and its size in pixels.
+// The file is assets/<window>-<control>.bmp.
+struct PictureInfo {
+    const char* window;
+    const char* control;
+    int width, height;
+};
+inline constexpr PictureInfo kPictureInfo[] = {
+#define PICTURE(window, control, width, height) {#window, #control, width, height},
+#include "windows/pictures.def"
+#undef PICTURE
+};
+static_assert(std::size(kPictureInfo) == kPictureCount);
+constexpr const PictureInfo& picture_info(Pic p) { return kPictureInfo[static_cast<std::size_t>(p)]; }
+
 struct Colour {
     enum class Kind : std::uint8_t { Rgb, System };
     Kind kind;
@@ -50,6 +66,7 @@ inline constexpr Font kDefaultFont{"MS Sans Serif", 8.25};
 enum class Kind : std::uint8_t { Picture, Label, Button };
 enum class Align : std::uint8_t { Left = 0, Centre = 2 };
 enum class BackStyle : std::uint8_t { Transparent = 0, Opaque = 1 };
+enum Mode : bool { Natural = false, Stretched = true };  // a picture's Stretch field, as the tables spell it
 
 using Handler = void (*)();
 
@@ -63,7 +80,7 @@ struct Control {
     bool stretch = false;
 
     // Label and Button
-    const char* caption = nullptr;  // "&" marks a button's access key
+    const char* caption = nullptr;  // UTF-8; "&" marks a button's access key
     Font font = kDefaultFont;
     Align alignment = Align::Left;
     Colour fore = Colour::sys(18);
@@ -86,6 +103,39 @@ struct Layout {
     int start_up_position = 3;  // where the window system puts new windows
     std::span<const Control> controls;  // layout order: the first lies on top
 };
+
+// Row builders, so that a layout reads as a table with one row per control.
+constexpr Control picture(const char* name, int left, int top, int width, int height,
+                          Mode mode, Pic pic, Handler click = nullptr) {
+    Control c{Kind::Picture, name, left, top, width, height};
+    c.picture = pic;
+    c.stretch = mode == Stretched;
+    c.click = click;
+    return c;
+}
+
+constexpr Control label(const char* name, int left, int top, int width, int height,
+                        const char* caption, int tab_index, Font font = kDefaultFont,
+                        Align alignment = Align::Left, Colour fore = Colour::sys(18),
+                        BackStyle back_style = BackStyle::Opaque) {
+    Control c{Kind::Label, name, left, top, width, height};
+    c.caption = caption;
+    c.tab_index = tab_index;
+    c.font = font;
+    c.alignment = alignment;
+    c.fore = fore;
+    c.back_style = back_style;
+    return c;
+}
+
+constexpr Control button(const char* name, int left, int top, int width, int height,
+                         const char* caption, int tab_index, Handler click) {
+    Control c{Kind::Button, name, left, top, width, height};
+    c.caption = caption;
+    c.tab_index = tab_index;
+    c.click = click;
+    return c;
+}
 
 // The table of all nineteen, indexed by Win.
 std::span<const Layout> layouts();
