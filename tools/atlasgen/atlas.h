@@ -13,6 +13,7 @@
 namespace atlas {
 
 // World pixels: the scale of the quarter windows. x runs east, y runs south.
+// Pixel (i, j) of a sub-quarter view shows the world at its centre, (i + 0.5, j + 0.5).
 constexpr int kWorldWidth = 940;
 constexpr int kWorldHeight = 800;
 
@@ -37,6 +38,10 @@ public:
 
     const std::vector<Town>& towns() const;
 
+    // All three at once, for callers that need them per pixel (one evaluation, not three).
+    struct Sample { double height, ridge, forest; };
+    Sample sample(double x, double y) const;
+
 private:
     struct Impl;
     std::shared_ptr<const Impl> impl_;
@@ -48,6 +53,7 @@ struct NamedImage {
 };
 
 std::vector<NamedImage> render_region_views(const World& world);   // 20: 16 tiles + 4 quarters
+codec::Image render_terrain(const World& world);  // the whole 940 x 800 raster, before town marks
 std::vector<NamedImage> render_treasure_maps(const World& world);  // 26 drawings
 std::vector<std::uint8_t> render_icon();                           // program.ico, 10,134 bytes
 

@@ -1,0 +1,304 @@
+// The program icon: a desk globe on a turned wooden foot, drawn separately for each
+// of the three sizes on the pixel grid, then put into a 256-colour palette of its own
+// and into the standard 16 Windows colours.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "atlas.h"
+#include "codec/ico.h"
+#include "noise.h"
+
+namespace atlas {
+
+namespace {
+
+// What a pixel is; both colour depths paint from these layers.
+enum class Layer : std::uint8_t { Clear, Sea, Land, Graticule, Ring, RingBack, Foot, Outline, WoodOutline };
+
+struct Px {
+    Layer layer = Layer::Clear;
+    double light = 1.0;  // 0 dark .. 1 lit, for shading within a layer
+    double gloss = 0.0;  // specular highlight on the globe, 0..1
+};
+
+// Geometry of one size, in pixels with the origin at the image's top-left corner.
+struct Plan {
+    int size;
+    double cx, cy, r;            // the globe
+    double ring_rx, ring_ry, ring_w;
+    double stem_hw, stem_top, stem_bottom;
+    double knob_hw, knob_top, knob_bottom;
+    double base_hw_top, base_hw, base_top, base_bottom;
+    bool graticule, highlight;
+};
+
+constexpr Plan kPlans[] = {
+    //  size   cx    cy     r    ring rx  ry   w   stem hw top bottom knob hw top bottom  base top hw  top  bottom grat  hl
+    {48, 24.0, 20.0, 16.2, 22.6, 5.4, 2.3, 2.2, 35.0, 40.0, 4.2, 39.0, 41.5, 7.0, 11.5, 41.5, 46.0, true, true},
+    {32, 16.0, 13.5, 10.8, 15.2, 3.6, 1.8, 1.6, 23.5, 27.0, 3.0, 26.0, 28.0, 4.6, 8.0, 27.8, 31.0, false, true},
+    {16, 8.0, 6.5, 5.5, 7.6, 1.7, 1.1, 1.0, 11.5, 13.0, 1.6, 12.4, 13.6, 2.6, 4.6, 13.0, 15.5, false, false},
+};
+
+// Land on the globe in longitude and latitude (degrees): two continents, one with a cape.
+struct Blob { double lon, lat, rlon, rlat; };
+constexpr Blob kLand[] = {
+    {-38, 22, 34, 26}, {-18, -8, 16, 22}, {42, -18, 26, 30}, {30, 38, 14, 10},
+};
+
+bool on_land(double lon, double lat, bool detail, const Simplex2& n) {
+    double best = -1e9;
+    for (const auto& b : kLand) {
+        const double u = (lon - b.lon) / b.rlon, v = (lat - b.lat) / b.rlat;
+        best = std::max(best, 1.0 - std::sqrt(u * u + v * v));
+    }
+    if (detail) best += 0.18 * n.fbm(lon / 25.0, lat / 25.0, 3);
+    return best > 0;
+}
+
+// One point of the drawing; the pixel takes the layer most of its 4 x 4 samples agree on.
+Px classify(const Plan& p, double x, double y, const Simplex2& n) {
+    const double dx = x - p.cx, dy = y - p.cy;
+    const double rr = std::sqrt(dx * dx + dy * dy);
+    const bool globe = rr < p.r;
+    // The ring around the globe's middle, seen a little from above: an ellipse band.
+    const double k = std::sqrt((dx / p.ring_rx) * (dx / p.ring_rx) + (dy / p.ring_ry) * (dy / p.ring_ry));
+    const double gx = dx / (p.ring_rx * p.ring_rx), gy = dy / (p.ring_ry * p.ring_ry);
+    const double ring_dist = k > 1e-9 ? std::fabs(k * k - 1.0) / (2.0 * std::sqrt(gx * gx + gy * gy) + 1e-9) : 1e9;
+    const bool ring = ring_dist < p.ring_w / 2;
+    if (ring && (dy >= 0 || !globe)) {
+        // Front half lit from above, the back half (seen only beside the globe) in shadow.
+        return {dy >= 0 ? Layer::Ring : Layer::RingBack, 0.55 + 0.45 * (1.0 - std::fabs(dx) / p.ring_rx), 0};
+    }
+    if (globe) {
+        const double nx = dx / p.r, ny = dy / p.r, nz = std::sqrt(std::max(0.0, 1.0 - nx * nx - ny * ny));
+        // Light from the upper left, in front.
+        const double lx = -0.45, ly = -0.6, lz = 0.66;
+        const double lambert = std::max(0.0, nx * lx + ny * ly + nz * lz);
+        const double rz = 2 * lambert * nz - lz;  // reflection toward the viewer
+        const double gloss = p.highlight ? std::pow(std::max(0.0, rz), 18.0) : 0.0;
+        // Tilt the axis a little, as desk globes are.
+        const double tilt = 0.35;
+        const double ty = ny * std::cos(tilt) - nx * std::sin(tilt);
+        const double tx = nx * std::cos(tilt) + ny * std::sin(tilt);
+        const double lat = -std::asin(std::clamp(ty, -1.0, 1.0)) * 180 / M_PI;
+        const double lon = std::atan2(tx, nz) * 180 / M_PI;
+        Layer layer = on_land(lon, lat, p.size >= 32, n) ? Layer::Land : Layer::Sea;
+        if (p.graticule && layer == Layer::Sea) {
+            const double lon_step = std::fmod(std::fabs(lon) + 15.0, 30.0) - 15.0;
+            const double lat_step = std::fmod(std::fabs(lat) + 15.0, 30.0) - 15.0;
+            const double w = 1.6;  // degrees per line, widened toward the limb by the projection
+            if (std::fabs(lon_step) * std::cos(lat * M_PI / 180) < w || std::fabs(lat_step) < w * 0.9) layer = Layer::Graticule;
+        }
+        return {layer, 0.30 + 0.70 * lambert, gloss};
+    }
+    // The turned foot: stem, a knob, and a wide base with a rounded shoulder.
+    const double ax = std::fabs(x - p.cx);
+    if (y >= p.stem_top && y < p.stem_bottom && ax < p.stem_hw) return {Layer::Foot, 1.0 - (x - p.cx + p.stem_hw) / (2 * p.stem_hw) * 0.6, 0};
+    if (y >= p.knob_top && y < p.knob_bottom && ax < p.knob_hw) return {Layer::Foot, 1.0 - (x - p.cx + p.knob_hw) / (2 * p.knob_hw) * 0.6, 0};
+    if (y >= p.base_top && y < p.base_bottom) {
+        const double t = (y - p.base_top) / (p.base_bottom - p.base_top);
+        const double hw = p.base_hw_top + (p.base_hw - p.base_hw_top) * std::sqrt(std::min(1.0, t * 1.6));
+        if (ax < hw) return {Layer::Foot, 1.0 - (x - p.cx + hw) / (2 * hw) * 0.7, 0};
+    }
+    return {};
+}
+
+std::vector<Px> draw(const Plan& p) {
+    const Simplex2 n(0x610BE);
+    const int s = p.size;
+    std::vector<Px> out(static_cast<std::size_t>(s) * s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            std::map<Layer, int> votes;
+            Px centre = classify(p, x + 0.5, y + 0.5, n);
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i) ++votes[classify(p, x + (i + 0.5) / 4, y + (j + 0.5) / 4, n).layer];
+            Layer best = Layer::Clear;
+            int most = -1;
+            for (auto [layer, count] : votes)
+                if (count > most) { best = layer; most = count; }
+            centre.layer = best;
+            out[static_cast<std::size_t>(y) * s + x] = centre;
+        }
+    // A 1-px dark outline wherever the drawing meets the transparent ground.
+    auto clear = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= s || y >= s || out[static_cast<std::size_t>(y) * s + x].layer == Layer::Clear;
+    };
+    std::vector<Px> lined = out;
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            auto& px = lined[static_cast<std::size_t>(y) * s + x];
+            if (px.layer == Layer::Clear) continue;
+            if (clear(x - 1, y) || clear(x + 1, y) || clear(x, y - 1) || clear(x, y + 1)) {
+                const bool wood = px.layer == Layer::Foot || px.layer == Layer::Ring || px.layer == Layer::RingBack;
+                px.layer = wood ? Layer::WoodOutline : Layer::Outline;
+            }
+        }
+    return lined;
+}
+
+struct Rgb { double r, g, b; };
+Rgb scale(Rgb c, double k) { return {c.r * k, c.g * k, c.b * k}; }
+Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+
+std::uint32_t rgb24(Rgb c) {
+    auto ch = [](double v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0l, 255l)); };
+    return ch(c.r) << 16 | ch(c.g) << 8 | ch(c.b);
+}
+
+// The 256-colour rendering: full shading in wood browns and globe blues and greens.
+std::uint32_t true_colour(const Px& px) {
+    const Rgb sea{46, 104, 196}, land{70, 150, 62}, grid{120, 170, 230}, wood{156, 98, 46},
+        wood_back{104, 62, 30}, globe_line{18, 30, 66}, wood_line{58, 34, 16};
+    Rgb c{};
+    switch (px.layer) {
+        case Layer::Clear: return 0;
+        case Layer::Sea: c = scale(sea, 0.35 + 0.8 * px.light); break;
+        case Layer::Land: c = scale(land, 0.35 + 0.8 * px.light); break;
+        case Layer::Graticule: c = scale(grid, 0.35 + 0.8 * px.light); break;
+        case Layer::Ring: c = scale(wood, 0.7 + 0.5 * px.light); break;
+        case Layer::RingBack: c = wood_back; break;
+        case Layer::Foot: c = scale(wood, 0.6 + 0.55 * px.light); break;
+        case Layer::Outline: c = globe_line; break;
+        case Layer::WoodOutline: c = wood_line; break;
+    }
+    c = mix(c, {255, 255, 255}, std::clamp(px.gloss, 0.0, 0.85));
+    return rgb24(c);
+}
+
+// The standard 16 Windows colours in their usual order.
+constexpr std::array<std::uint32_t, 16> kVga = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                                0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                                0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+enum Vga : std::uint8_t { Black = 0, Maroon, Green, Olive, Navy, Purple, Teal, Silver, Grey, Red, Lime, Yellow, Blue, Fuchsia, Aqua, White };
+
+// The 16-colour rendering: each layer picks its colours, with no dithering.
+std::uint8_t vga_index(const Px& px, int size) {
+    switch (px.layer) {
+        case Layer::Clear: return Black;
+        case Layer::Sea: return px.gloss > 0.5 ? Aqua : (px.light < 0.45 ? Navy : Blue);
+        case Layer::Land: return px.light > 0.8 && size >= 32 ? Lime : Green;
+        case Layer::Graticule: return px.light < 0.45 ? Blue : Aqua;
+        case Layer::Ring: return Yellow;
+        case Layer::RingBack: return Olive;
+        case Layer::Foot: return px.light > 0.7 ? Yellow : Olive;
+        case Layer::Outline: return Black;
+        case Layer::WoodOutline: return Black;
+    }
+    return Black;
+}
+
+// Median cut with deterministic ties: boxes split at the median of their widest channel,
+// colours ordered by value, so the same pixels always give the same palette.
+std::vector<std::uint32_t> median_cut(const std::map<std::uint32_t, int>& counts, std::size_t slots) {
+    std::vector<std::vector<std::uint32_t>> boxes;
+    boxes.emplace_back();
+    for (auto [c, _] : counts) boxes.back().push_back(c);
+    auto channel = [](std::uint32_t c, int ch) { return static_cast<int>((c >> (16 - 8 * ch)) & 0xFF); };
+    while (boxes.size() < slots) {
+        std::size_t pick = boxes.size();
+        int pick_range = 0, pick_ch = 0;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            if (boxes[i].size() < 2) continue;
+            for (int ch = 0; ch < 3; ++ch) {
+                int lo = 255, hi = 0;
+                for (auto c : boxes[i]) { lo = std::min(lo, channel(c, ch)); hi = std::max(hi, channel(c, ch)); }
+                if (hi - lo > pick_range) { pick_range = hi - lo; pick = i; pick_ch = ch; }
+            }
+        }
+        if (pick == boxes.size()) break;
+        auto box = std::move(boxes[pick]);
+        std::stable_sort(box.begin(), box.end(), [&](auto a, auto b) {
+            return channel(a, pick_ch) != channel(b, pick_ch) ? channel(a, pick_ch) < channel(b, pick_ch) : a < b;
+        });
+        const std::size_t half = box.size() / 2;
+        boxes[pick].assign(box.begin(), box.begin() + static_cast<std::ptrdiff_t>(half));
+        boxes.emplace_back(box.begin() + static_cast<std::ptrdiff_t>(half), box.end());
+    }
+    std::vector<std::uint32_t> out;
+    for (const auto& box : boxes) {
+        double r = 0, g = 0, b = 0, w = 0;
+        for (auto c : box) {
+            const double k = counts.at(c);
+            r += k * channel(c, 0); g += k * channel(c, 1); b += k * channel(c, 2); w += k;
+        }
+        out.push_back(rgb24({r / w, g / w, b / w}));
+    }
+    return out;
+}
+
+codec::IcoSource eight_bit(const Plan& p, const std::vector<Px>& px) {
+    codec::IcoSource src;
+    src.size = p.size;
+    src.bits = 8;
+    const std::size_t n = px.size();
+    src.index.assign(n, 0);
+    src.transparent.assign(n, false);
+    std::vector<std::uint32_t> colour(n);
+    std::map<std::uint32_t, int> counts;
+    for (std::size_t i = 0; i < n; ++i) {
+        src.transparent[i] = px[i].layer == Layer::Clear;
+        colour[i] = true_colour(px[i]);
+        if (!src.transparent[i]) ++counts[colour[i]];
+    }
+    // Entry 0 is black, under every transparent pixel; the rest are the drawing's colours.
+    std::vector<std::uint32_t> used;
+    counts.erase(0);
+    if (counts.size() <= 255) {
+        for (auto [c, _] : counts) used.push_back(c);
+    } else {
+        used = median_cut(counts, 255);
+    }
+    src.palette.assign(256, 0);
+    std::copy(used.begin(), used.end(), src.palette.begin() + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (src.transparent[i]) continue;
+        int best = 1;
+        long best_d = -1;
+        for (std::size_t k = 1; k <= used.size(); ++k) {
+            const auto a = colour[i], b = src.palette[k];
+            long d = 0;
+            for (int sh : {16, 8, 0}) {
+                const long e = static_cast<long>((a >> sh) & 0xFF) - static_cast<long>((b >> sh) & 0xFF);
+                d += e * e;
+            }
+            if (best_d < 0 || d < best_d) { best_d = d; best = static_cast<int>(k); }
+        }
+        src.index[i] = static_cast<std::uint8_t>(best);
+    }
+    return src;
+}
+
+codec::IcoSource four_bit(const Plan& p, const std::vector<Px>& px) {
+    codec::IcoSource src;
+    src.size = p.size;
+    src.bits = 4;
+    src.palette.assign(kVga.begin(), kVga.end());
+    for (const auto& q : px) {
+        src.transparent.push_back(q.layer == Layer::Clear);
+        src.index.push_back(vga_index(q, p.size));
+    }
+    return src;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> render_icon() {
+    std::vector<codec::IcoSource> images;
+    std::map<int, std::vector<Px>> drawn;
+    for (const auto& p : kPlans) drawn[p.size] = draw(p);
+    // The order Windows shells expect for this file: 256-colour 48, 32, 16, then 16-colour 32, 16, 48.
+    for (int s : {48, 32, 16})
+        for (const auto& p : kPlans)
+            if (p.size == s) images.push_back(eight_bit(p, drawn[s]));
+    for (int s : {32, 16, 48})
+        for (const auto& p : kPlans)
+            if (p.size == s) images.push_back(four_bit(p, drawn[s]));
+    return codec::encode_ico(images);
+}
+
+}  // namespace atlas
