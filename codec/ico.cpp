@@ -1,7 +1,260 @@
-// ICO decoding and encoding (work in progress).
+// ICO: a decoder for icons of 1, 4, 8, 24 and 32-bit images with their AND masks, and an
+// encoder for the program icon's layout. Errors name the image (counted from 1) and the field.
 #include "codec/ico.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "codec/bytes.h"
+
 namespace codec {
-Result<std::vector<IcoImage>> decode_ico(std::span<const std::uint8_t>) { return Result<std::vector<IcoImage>>::fail("ICO: not implemented yet"); }
-std::size_t ico_image_bytes(const IcoSource&) { return 0; }
-std::vector<std::uint8_t> encode_ico(std::span<const IcoSource>) { return {}; }
+namespace {
+
+using detail::get_u16;
+using detail::get_u32;
+using detail::row_bytes;
+
+constexpr std::size_t kHeader = 6;
+constexpr std::size_t kEntry = 16;
+constexpr std::size_t kInfoHeader = 40;
+constexpr int kMaxSide = 256; // a directory byte holds 1..255, with 0 for 256
+
+using IcoResult = Result<std::vector<IcoImage>>;
+
+std::string num(std::uint64_t v) { return std::to_string(v); }
+std::string num(std::int64_t v) { return std::to_string(v); }
+
+struct Entry {
+    int width, height, colour_count;
+    std::uint32_t length, offset;
+};
+
+// Decodes one image of `length` bytes, already known to lie inside the file.
+// Returns an empty string on success, otherwise the reason without the image prefix.
+std::string decode_image(std::span<const std::uint8_t> img, const Entry& e, IcoImage& out) {
+    if (img.size() >= 8 && img[0] == 0x89 && img[1] == 'P' && img[2] == 'N' && img[3] == 'G')
+        return "PNG-compressed image not supported";
+    if (img.size() < kInfoHeader)
+        return "length " + num(std::uint64_t{img.size()}) + ", shorter than the 40-byte info header";
+
+    const auto [info_size, width, height_field, planes, bpp, compression, image_size, colours_used] =
+        detail::get_info_header(img, 0);
+
+    if (info_size != kInfoHeader) return "info header size " + num(std::uint64_t{info_size}) + ", want 40";
+    if (width != e.width) return "width " + num(std::int64_t{width}) + ", want " + num(std::int64_t{e.width});
+    // Colour bitmap and mask are stacked, so the header counts the height twice.
+    if (height_field != 2 * e.height)
+        return "height field " + num(std::int64_t{height_field}) + ", want " + num(std::int64_t{2 * e.height});
+    if (planes != 1) return "planes " + num(std::uint64_t{planes}) + ", want 1";
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
+        return "bits per pixel " + num(std::uint64_t{bpp}) + ", want 1, 4, 8, 24 or 32";
+    if (compression != 0) return "compression " + num(std::uint64_t{compression}) + ", want 0 (none)";
+
+    const std::uint64_t max_colours = bpp <= 8 ? (std::uint64_t{1} << bpp) : 0;
+    if (colours_used > max_colours)
+        return "colours used " + num(std::uint64_t{colours_used}) + ", want at most " + num(max_colours);
+    const std::uint64_t colours = colours_used != 0 ? colours_used : max_colours;
+
+    const std::uint64_t w = static_cast<std::uint64_t>(width), h = static_cast<std::uint64_t>(e.height);
+    const std::uint64_t xor_row = row_bytes(w, bpp), and_row = row_bytes(w, 1);
+    const std::uint64_t xor_bytes = xor_row * h, and_bytes = and_row * h;
+    // Writers disagree on whether the image size counts the mask, and many leave it 0.
+    if (image_size != 0 && image_size != xor_bytes && image_size != xor_bytes + and_bytes)
+        return "image size field " + num(std::uint64_t{image_size}) + ", want " + num(xor_bytes) + " or " +
+               num(xor_bytes + and_bytes);
+
+    const std::uint64_t table_at = kInfoHeader;
+    const std::uint64_t xor_at = table_at + colours * 4;
+    const std::uint64_t and_at = xor_at + xor_bytes;
+    const std::uint64_t end = and_at + and_bytes;
+    if (xor_at > img.size()) return "colour table ends at byte " + num(xor_at) + ", image length " + num(std::uint64_t{img.size()});
+    if (and_at > img.size()) return "colour bitmap ends at byte " + num(and_at) + ", image length " + num(std::uint64_t{img.size()});
+    if (end > img.size()) return "mask ends at byte " + num(end) + ", image length " + num(std::uint64_t{img.size()});
+
+    out.width = width;
+    out.height = e.height;
+    out.bits_per_pixel = bpp;
+    out.colour_count = e.colour_count;
+    out.image.width = width;
+    out.image.height = e.height;
+    out.image.px.assign(static_cast<std::size_t>(w * h), 0);
+
+    for (std::uint64_t y = 0; y < h; ++y) {
+        // Both bitmaps are stored bottom row first.
+        const std::uint8_t* row = img.data() + xor_at + xor_row * (h - 1 - y);
+        const std::uint8_t* mask = img.data() + and_at + and_row * (h - 1 - y);
+        std::uint32_t* dst = out.image.px.data() + y * w;
+        for (std::uint64_t x = 0; x < w; ++x) {
+            std::uint32_t argb;
+            if (bpp <= 8) {
+                const unsigned per_byte = 8 / bpp;
+                const unsigned shift = 8 - bpp * (1 + static_cast<unsigned>(x % per_byte));
+                const unsigned index = (row[x / per_byte] >> shift) & ((1u << bpp) - 1);
+                if (index >= colours)
+                    return "pixel (" + num(x) + ", " + num(y) + ") uses colour " + num(std::uint64_t{index}) +
+                           " of a " + num(colours) + "-entry table";
+                const std::uint8_t* c = img.data() + table_at + index * 4;
+                argb = 0xFF000000u | (std::uint32_t{c[2]} << 16) | (std::uint32_t{c[1]} << 8) | c[0];
+            } else {
+                const std::uint8_t* c = row + x * (bpp / 8);
+                const std::uint32_t alpha = bpp == 32 ? c[3] : 0xFF;
+                argb = (alpha << 24) | (std::uint32_t{c[2]} << 16) | (std::uint32_t{c[1]} << 8) | c[0];
+            }
+            // Only bits within the width count: mask rows may end in filler that is not zero.
+            if ((mask[x / 8] >> (7 - x % 8)) & 1) argb &= 0x00FFFFFFu;
+            dst[x] = argb;
+        }
+    }
+    return {};
 }
+
+} // namespace
+
+Result<std::vector<IcoImage>> decode_ico(std::span<const std::uint8_t> file) {
+    const std::uint64_t length = file.size();
+    if (length < kHeader) return IcoResult::fail("ICO: file length " + num(length) + ", shorter than the 6-byte header");
+    const std::uint16_t reserved = get_u16(file, 0), type = get_u16(file, 2), count = get_u16(file, 4);
+    if (reserved != 0) return IcoResult::fail("ICO: reserved field " + num(std::uint64_t{reserved}) + ", want 0");
+    if (type != 1) return IcoResult::fail("ICO: type " + num(std::uint64_t{type}) + ", want 1 (icon)");
+    if (count == 0) return IcoResult::fail("ICO: image count 0, want at least 1");
+    const std::uint64_t directory_end = kHeader + kEntry * count;
+    if (directory_end > length)
+        return IcoResult::fail("ICO: directory of " + num(std::uint64_t{count}) + " entries ends at byte " +
+                               num(directory_end) + ", file length " + num(length));
+
+    std::vector<IcoImage> images(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string prefix = "ICO image " + num(std::uint64_t{i + 1}) + ": ";
+        const std::size_t at = kHeader + kEntry * i;
+        Entry e;
+        e.width = file[at] == 0 ? kMaxSide : file[at];
+        e.height = file[at + 1] == 0 ? kMaxSide : file[at + 1];
+        e.colour_count = file[at + 2] == 0 ? 256 : file[at + 2];
+        // Reserved, planes and bit count are not read: this icon's directory has planes and
+        // bit count 0, and each image's own header gives its depth.
+        e.length = get_u32(file, at + 8);
+        e.offset = get_u32(file, at + 12);
+        if (e.offset < directory_end)
+            return IcoResult::fail(prefix + "offset " + num(std::uint64_t{e.offset}) +
+                                   " points into the header and directory, want at least " + num(directory_end));
+        if (e.offset > length || e.length > length - e.offset)
+            return IcoResult::fail(prefix + num(std::uint64_t{e.length}) + " bytes at offset " +
+                                   num(std::uint64_t{e.offset}) + " run past the end of the file, length " + num(length));
+        const std::string why = decode_image(file.subspan(e.offset, e.length), e, images[i]);
+        if (!why.empty()) return IcoResult::fail(prefix + why);
+    }
+    return IcoResult::ok(std::move(images));
+}
+
+namespace {
+
+// Checks one source against the rules in ico.h; returns the complaint or "".
+std::string source_problem(const IcoSource& s) {
+    if (s.size < 1 || s.size > kMaxSide) return "size " + num(std::int64_t{s.size}) + ", want 1 to 256";
+    if (s.bits != 8 && s.bits != 4) return "bits " + num(std::int64_t{s.bits}) + ", want 8 or 4";
+    const std::size_t colours = std::size_t{1} << s.bits;
+    const std::size_t n = static_cast<std::size_t>(s.size) * static_cast<std::size_t>(s.size);
+    if (s.palette.size() != colours)
+        return "palette of " + num(std::uint64_t{s.palette.size()}) + " entries, want " + num(std::uint64_t{colours});
+    if (s.index.size() != n) return "index of " + num(std::uint64_t{s.index.size()}) + " pixels, want " + num(std::uint64_t{n});
+    if (s.transparent.size() != n)
+        return "transparent of " + num(std::uint64_t{s.transparent.size()}) + " pixels, want " + num(std::uint64_t{n});
+    for (std::size_t i = 0; i < n; ++i) {
+        if (s.index[i] >= colours)
+            return "pixel " + num(std::uint64_t{i}) + " uses colour " + num(std::uint64_t{s.index[i]}) + " of " + num(std::uint64_t{colours});
+        // Readers that ignore the mask show what lies under it; the icon keeps colour 0 (black) there.
+        if (s.transparent[i] && s.index[i] != 0)
+            return "transparent pixel " + num(std::uint64_t{i}) + " on colour " + num(std::uint64_t{s.index[i]}) + ", want 0";
+    }
+    return {};
+}
+
+// The shipped icon's 16-pixel images end their mask rows in set filler bits, while the
+// larger ones have zero filler. Readers ignore bits beyond the width, so this changes
+// nothing on screen, but keeping it lets the file match the shipped icon byte for byte
+// and keeps a reader that wrongly honours the filler from passing our tests.
+bool mask_filler_set(const IcoSource& s) { return s.size == 16; }
+
+} // namespace
+
+std::size_t ico_image_bytes(const IcoSource& s) {
+    const std::uint64_t w = static_cast<std::uint64_t>(s.size);
+    return static_cast<std::size_t>(kInfoHeader + (std::uint64_t{4} << s.bits) + (row_bytes(w, s.bits) + row_bytes(w, 1)) * w);
+}
+
+std::vector<std::uint8_t> encode_ico(std::span<const IcoSource> images) {
+    if (images.empty() || images.size() > 0xFFFF)
+        throw std::invalid_argument("encode_ico: " + num(std::uint64_t{images.size()}) + " images, want 1 to 65535");
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const std::string why = source_problem(images[i]);
+        if (!why.empty()) throw std::invalid_argument("encode_ico: image " + num(std::uint64_t{i + 1}) + ": " + why);
+    }
+
+    using detail::put_u16;
+    using detail::put_u32;
+    using detail::put_u8;
+    std::vector<std::uint8_t> out;
+    put_u16(out, 0);                                   // reserved
+    put_u16(out, 1);                                   // type: icon
+    put_u16(out, static_cast<std::uint32_t>(images.size()));
+
+    std::size_t offset = kHeader + kEntry * images.size();
+    for (const IcoSource& s : images) {
+        const std::size_t bytes = ico_image_bytes(s);
+        put_u8(out, s.size == kMaxSide ? 0 : s.size);   // width
+        put_u8(out, s.size == kMaxSide ? 0 : s.size);   // height
+        put_u8(out, s.bits == 8 ? 0 : 16);              // colour count: 0 stands for 256
+        put_u8(out, 0);                                 // reserved
+        put_u16(out, 0);                                // planes and bit count: 0 in our file;
+        put_u16(out, 0);                                // readers take them from the image header
+        put_u32(out, static_cast<std::uint32_t>(bytes));
+        put_u32(out, static_cast<std::uint32_t>(offset));
+        offset += bytes;
+    }
+
+    for (const IcoSource& s : images) {
+        const std::size_t size = static_cast<std::size_t>(s.size);
+        const std::size_t xor_row = static_cast<std::size_t>(row_bytes(size, s.bits));
+        const std::size_t and_row = static_cast<std::size_t>(row_bytes(size, 1));
+        put_u32(out, kInfoHeader);
+        put_u32(out, static_cast<std::uint32_t>(size));
+        put_u32(out, static_cast<std::uint32_t>(2 * size)); // colour bitmap and mask stacked
+        put_u16(out, 1);                                    // planes
+        put_u16(out, static_cast<std::uint32_t>(s.bits));
+        put_u32(out, 0);                                    // compression: none
+        put_u32(out, static_cast<std::uint32_t>(xor_row * size)); // the colour bitmap alone
+        for (int i = 0; i < 4; ++i) put_u32(out, 0);        // resolutions, colours used, important
+
+        for (std::uint32_t c : s.palette) {
+            put_u8(out, c);        // blue
+            put_u8(out, c >> 8);   // green
+            put_u8(out, c >> 16);  // red
+            put_u8(out, 0);
+        }
+
+        for (std::size_t y = size; y-- > 0;) {
+            std::vector<std::uint8_t> row(xor_row, 0);
+            for (std::size_t x = 0; x < size; ++x) {
+                const std::uint8_t index = s.index[y * size + x];
+                if (s.bits == 8)
+                    row[x] = index;
+                else
+                    row[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? index << 4 : index);
+            }
+            out.insert(out.end(), row.begin(), row.end());
+        }
+
+        const bool filler = mask_filler_set(s);
+        for (std::size_t y = size; y-- > 0;) {
+            std::vector<std::uint8_t> row(and_row, 0);
+            for (std::size_t x = 0; x < and_row * 8; ++x) {
+                const bool set = x < size ? bool(s.transparent[y * size + x]) : filler;
+                if (set) row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+            out.insert(out.end(), row.begin(), row.end());
+        }
+    }
+    return out;
+}
+
+} // namespace codec

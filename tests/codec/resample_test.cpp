@@ -1,0 +1,86 @@
+// Resampler tests: exact box averages on small pictures, identity, flatness and mean
+// preservation at the map pictures' 235 -> 219 shrink, and enlarging.
+#include <gtest/gtest.h>
+
+#include "codec/resample.h"
+#include "helpers.h"
+
+namespace {
+
+codec::Image grey(int width, int height, std::vector<int> levels) {
+    codec::Image img{width, height, {}};
+    for (int v : levels) img.px.push_back(0xFF000000u | static_cast<std::uint32_t>(v) * 0x010101u);
+    return img;
+}
+
+TEST(Resample, SameSizeIsUnchanged) {
+    for (auto [w, h] : {std::pair{1, 1}, {7, 3}, {235, 200}}) {
+        codec::Image img = codec_test::pattern(w, h);
+        img.px[0] &= 0x40FFFFFF; // alpha must survive too
+        EXPECT_EQ(codec::resample_area(img, w, h), img) << w << " x " << h;
+    }
+}
+
+TEST(Resample, HalvingAveragesEachTwoByTwoBox) {
+    const codec::Image src = grey(4, 2, {10, 20, 100, 100,  //
+                                         30, 40, 0, 200});
+    EXPECT_EQ(codec::resample_area(src, 2, 1), grey(2, 1, {25, 100}));
+}
+
+struct Case {
+    const char* name;
+    codec::Image src;
+    int width, height;
+    codec::Image want;
+};
+void PrintTo(const Case& row, std::ostream* os) { *os << row.name; }
+
+class ResampleExact : public testing::TestWithParam<Case> {};
+
+TEST_P(ResampleExact, MatchesHandComputedCoverage) {
+    const Case& c = GetParam();
+    EXPECT_EQ(codec::resample_area(c.src, c.width, c.height), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResampleExact,
+    testing::Values(
+        // Each output pixel covers 1.5 source pixels: (2a + b) / 3 and (b + 2c) / 3.
+        Case{"ThreeToTwo", grey(3, 1, {0, 90, 180}), 2, 1, grey(2, 1, {30, 150})},
+        Case{"ThreeToTwoVertical", grey(1, 3, {0, 90, 180}), 1, 2, grey(1, 2, {30, 150})},
+        Case{"RowToOnePixel", grey(5, 1, {1, 2, 3, 4, 10}), 1, 1, grey(1, 1, {4})},
+        Case{"HalfRoundsUp", grey(2, 1, {0, 1}), 1, 1, grey(1, 1, {1})},
+        // Enlarging: the middle pixel straddles both sources equally.
+        Case{"TwoToThree", grey(2, 1, {0, 200}), 3, 1, grey(3, 1, {0, 100, 200})},
+        Case{"OneToMany", grey(1, 1, {77}), 4, 3, grey(4, 3, std::vector<int>(12, 77))},
+        Case{"AlphaAveraged", codec::Image{2, 1, {0x00000000, 0xFEFEFEFE}}, 1, 1, codec::Image{1, 1, {0x7F7F7F7F}}}),
+    codec_test::RowName{});
+
+TEST(Resample, FlatColourStaysFlatAtMapShrink) {
+    const codec::Image flat{235, 200, std::vector<std::uint32_t>(235 * 200, 0xFF3A7BC1)};
+    const codec::Image out = codec::resample_area(flat, 219, 186);
+    ASSERT_EQ(out.px.size(), 219u * 186u);
+    for (std::uint32_t p : out.px) ASSERT_EQ(p, 0xFF3A7BC1u);
+}
+
+TEST(Resample, MeanIsPreservedAtMapShrink) {
+    const codec::Image src = codec_test::pattern(235, 200, 7);
+    const codec::Image out = codec::resample_area(src, 219, 186);
+    for (int shift : {0, 8, 16}) {
+        auto mean = [shift](const codec::Image& img) {
+            double sum = 0;
+            for (std::uint32_t p : img.px) sum += (p >> shift) & 0xFF;
+            return sum / static_cast<double>(img.px.size());
+        };
+        EXPECT_NEAR(mean(out), mean(src), 0.5) << "channel at bit " << shift;
+    }
+}
+
+TEST(Resample, EmptyRequestsGiveAnEmptyImage) {
+    const codec::Image src = codec_test::pattern(3, 3);
+    EXPECT_EQ(codec::resample_area(src, 0, 3), codec::Image{});
+    EXPECT_EQ(codec::resample_area(src, 3, -1), codec::Image{});
+    EXPECT_EQ(codec::resample_area(codec::Image{}, 3, 3), codec::Image{});
+}
+
+} // namespace
