@@ -1,0 +1,108 @@
+// The Qt 6 Widgets toolkit: brings up the application object on the program's own
+// terms, makes windows (window.cpp) and runs the event loop until the core says stop.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <QApplication>
+#include <QScreen>
+
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/window.h"
+
+namespace pel::platform {
+namespace qt {
+namespace {
+
+QtMessageHandler g_previous_handler = nullptr;
+
+// Qt ends with abort() when no platform plugin can start, typically because no
+// display can be reached. Say so plainly and leave with status 1 instead.
+void startup_message_handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "pelidrome: cannot open any window: %s\n", qPrintable(message));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (g_previous_handler)
+        g_previous_handler(type, context, message);
+}
+
+class QtToolkit final : public Toolkit {
+public:
+    QtToolkit()
+    {
+        if (QApplication::instance())
+            return;  // a test harness brought its own
+        // One picture pixel is one screen pixel; the core scales by the dpi itself.
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        g_previous_handler = qInstallMessageHandler(startup_message_handler);
+        // The user's arguments are not Qt's business: Qt sees the program name alone.
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+        qInstallMessageHandler(g_previous_handler);
+        // The core decides when the program ends, hidden windows included.
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    ~QtToolkit() override
+    {
+        // Windows released from inside their own events wait for deferred deletion;
+        // whatever the core still holds goes with the application.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (app_) {
+            const auto widgets = QApplication::topLevelWidgets();
+            for (QWidget* w : widgets) {
+                if (qobject_cast<WindowWidget*>(w))
+                    delete w;
+            }
+        }
+        app_.reset();
+    }
+
+    int dpi() const override
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? qRound(screen->logicalDotsPerInch()) : 96;
+    }
+
+    std::unique_ptr<Window> create_window(const WindowSpec& spec, WindowEvents& events) override
+    {
+        return std::make_unique<QtWindow>(new WindowWidget(spec, events));
+    }
+
+    int run() override
+    {
+        if (quit_requested_) {
+            quit_requested_ = false;
+            return 0;
+        }
+        const int status = QApplication::exec();
+        quit_requested_ = false;
+        return status;
+    }
+
+    void quit() override
+    {
+        // Remembered too, so that a quit that comes before the loop runs still counts.
+        quit_requested_ = true;
+        QCoreApplication::exit(0);
+    }
+
+private:
+    int argc_ = 1;
+    char name_[10] = "pelidrome";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+    bool quit_requested_ = false;
+};
+
+}  // namespace
+}  // namespace qt
+
+std::unique_ptr<Toolkit> make_toolkit()
+{
+    return std::make_unique<qt::QtToolkit>();
+}
+
+}  // namespace pel::platform

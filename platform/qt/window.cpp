@@ -1,0 +1,242 @@
+// A program window on Qt: fixed size, title-bar buttons from the layout, pictures
+// and labels painted bottom first, one push button that holds the focus.
+#include "platform/qt/window.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include "platform/qt/qt_backend.h"
+
+namespace pel::platform::qt {
+
+namespace {
+
+QRect to_qrect(const Rect& r) { return QRect(r.x, r.y, r.w, r.h); }
+
+QString text_of(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+Qt::WindowFlags flags_for(const WindowSpec& spec)
+{
+    // CustomizeWindowHint: exactly the buttons named here, never a maximise button.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (spec.min_button)
+        flags |= Qt::WindowMinimizeButtonHint;
+    return flags;
+}
+
+QIcon icon_for(const std::vector<codec::IcoImage>& images)
+{
+    // Shallower images first: where QIcon holds two pixmaps of one size, the
+    // 256-colour one comes later and is the one that gets drawn.
+    std::vector<const codec::IcoImage*> order;
+    for (const auto& img : images)
+        order.push_back(&img);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto* a, const auto* b) { return a->bits_per_pixel < b->bits_per_pixel; });
+    QIcon icon;
+    for (const auto* img : order) {
+        const auto& px = img->image;
+        if (px.width <= 0 || px.height <= 0)
+            continue;
+        const QImage view(reinterpret_cast<const uchar*>(px.px.data()), px.width, px.height,
+                          px.width * 4, QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(view.copy()));
+    }
+    return icon;
+}
+
+}  // namespace
+
+void PushButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == 0;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+WindowWidget::WindowWidget(const WindowSpec& spec, WindowEvents& events)
+    : QWidget(nullptr, flags_for(spec)), events_(&events), background_(spec.background)
+{
+    setObjectName(text_of(spec.name));
+    setWindowTitle(text_of(spec.caption));
+    setFixedSize(spec.client_width, spec.client_height);
+    if (spec.icon)
+        setWindowIcon(icon_for(*spec.icon));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    for (const auto& item : spec.items)
+        add_item(item);
+    for (const auto& button : spec.buttons)
+        add_button(button);
+}
+
+void WindowWidget::add_item(const DrawItem& d)
+{
+    Item item;
+    item.kind = d.kind;
+    item.rect = to_qrect(d.rect);
+    item.clip = to_qrect(d.clip).intersected(rect());
+    if (d.kind == DrawItem::Kind::Picture) {
+        if (!d.image || d.image->width <= 0 || d.image->height <= 0)
+            return;
+        // The core scaled the picture to its rectangle already; opaque, so RGB32.
+        item.image = QImage(reinterpret_cast<const uchar*>(d.image->px.data()), d.image->width,
+                            d.image->height, d.image->width * 4, QImage::Format_RGB32);
+    } else {
+        item.font = make_font(d.font, d.font_pixels);
+        const QFontMetrics metrics(item.font);
+        item.lines = wrap_words(text_of(d.text), metrics, d.rect.w);
+        item.line_height = metrics.height();
+        item.ascent = metrics.ascent();
+        item.alignment = d.alignment;
+        item.fore = d.fore;
+        item.back = d.back;
+        item.opaque = d.opaque;
+    }
+    items_.push_back(std::move(item));
+}
+
+void WindowWidget::add_button(const ButtonSpec& spec)
+{
+    auto* button = new PushButton(text_of(spec.caption), this);
+    button->setObjectName(QStringLiteral("button%1").arg(spec.id));
+    button->setGeometry(to_qrect(spec.rect));
+    button->setFont(make_font(spec.font, spec.font_pixels));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+    // The first button is the focus widget from the start, so it has the focus
+    // whenever the window is active; pictures and labels are painted, not widgets.
+    if (!focusWidget())
+        button->setFocus(Qt::OtherFocusReason);
+    const int id = spec.id;
+    connect(button, &QAbstractButton::clicked, this, [this, id] { report_button(id); });
+}
+
+template <class F>
+void WindowWidget::dispatch(F&& report)
+{
+    if (released_)
+        return;
+    ++dispatching_;
+    report();
+    --dispatching_;
+}
+
+void WindowWidget::report_button(int id)
+{
+    dispatch([&] { events_->on_button(id); });
+}
+
+void WindowWidget::show_and_activate()
+{
+    // Qt forgets where a hidden window stood once the window manager maps it
+    // anew; asking for the old place brings it back there.
+    if (hidden_by_program_ && isHidden())
+        move(kept_position_);
+    hidden_by_program_ = false;
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void WindowWidget::hide_keeping_place()
+{
+    if (isHidden())
+        return;
+    kept_position_ = pos();
+    hidden_by_program_ = true;
+    hide();
+}
+
+void WindowWidget::release()
+{
+    released_ = true;
+    hide();
+    if (dispatching_ > 0)
+        deleteLater();
+    else
+        delete this;
+}
+
+void WindowWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), resolve_colour(background_));
+    for (const Item& item : items_) {
+        painter.setClipRect(item.clip);
+        if (item.kind == DrawItem::Kind::Picture) {
+            painter.drawImage(item.rect.topLeft(), item.image);
+            continue;
+        }
+        if (item.opaque)
+            painter.fillRect(item.rect, resolve_colour(item.back));
+        painter.setFont(item.font);
+        painter.setPen(resolve_colour(item.fore));
+        const QFontMetrics metrics(item.font);
+        int y = item.rect.top();
+        for (const QString& line : item.lines) {
+            if (y >= item.clip.bottom() + 1)
+                break;
+            int x = item.rect.left();
+            if (item.alignment == Align::Centre)
+                x += (item.rect.width() - metrics.horizontalAdvance(line)) / 2;
+            painter.drawText(QPoint(x, y + item.ascent), line);
+            y += item.line_height;
+        }
+    }
+}
+
+void WindowWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || !rect().contains(at)) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    dispatch([&] { events_->on_click(at.x(), at.y()); });
+}
+
+void WindowWidget::closeEvent(QCloseEvent* event)
+{
+    // Nothing asks or refuses: the window goes off screen, then the core hears of it.
+    event->accept();
+    hide();
+    dispatch([&] { events_->on_close(); });
+}
+
+QtWindow::~QtWindow()
+{
+    if (widget_)
+        widget_->release();
+}
+
+void QtWindow::show_and_activate()
+{
+    if (widget_)
+        widget_->show_and_activate();
+}
+
+void QtWindow::hide()
+{
+    if (widget_)
+        widget_->hide_keeping_place();
+}
+
+QWidget* qt_widget(Window* window)
+{
+    auto* qt_window = dynamic_cast<QtWindow*>(window);
+    return qt_window ? qt_window->widget() : nullptr;
+}
+
+}  // namespace pel::platform::qt
