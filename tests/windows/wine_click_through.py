@@ -1,0 +1,324 @@
+#!/usr/bin/python3
+# Runs Pelidrome.exe under wine on a private Xvfb with openbox and walks through it with
+# xdotool: main window, a quarter, the notice, the two pages, and the end of the program.
+#   wine_click_through.py --exe build-windows/Pelidrome.exe --workdir <build>/tests/windows/wine
+# The wine prefix stays in the work folder between runs; screenshots and logs land there too.
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=", "WINEARCH": "win32"}
+
+# Client-area points, in pixels, at the centre of the control that each click means.
+MAIN = "Quenvary Pelidrome (v 1.1.1)"
+IMG_NW = (8 + 109, 8 + 92)       # frmMain: 219 x 184 at (8, 8)
+IMG_NE = (232 + 109, 8 + 92)     # frmMain: at (232, 8)
+IMG_SW = (8 + 109, 192 + 92)     # frmMain: at (8, 192)
+SUB_NE = (248 + 117, 8 + 100)    # quarter windows: 235 x 200 at (248, 8)
+SUB_SW = (8 + 117, 216 + 100)    # at (8, 216)
+SUB_SE = (248 + 117, 216 + 100)  # at (248, 216)
+CMD_OK = (112 + 40, 80 + 20)     # frmNoMap: 81 x 41 at (112, 80)
+CMD_NEXT = (448 + 48, 208 + 32)  # frmSWNE1: 97 x 65 at (448, 208)
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout=20.0, interval=0.1):
+    """Polls probe() until it returns something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        got = probe()
+        if got:
+            return got
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Desktop:
+    """Xvfb on a display number of its own choosing, with openbox on it."""
+
+    def __init__(self, workdir):
+        self.workdir = workdir
+        self.procs = []
+
+    def __enter__(self):
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+                                 "-nolisten", "tcp"], pass_fds=[write_fd],
+                                stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.workdir, "xvfb.log"), "w"))
+        self.procs.append(xvfb)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            number = f.readline().strip()
+        if not number:
+            raise Failure("Xvfb did not start (see xvfb.log)")
+        self.display = ":" + number
+        os.environ["DISPLAY"] = self.display
+        wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
+                              stderr=open(os.path.join(self.workdir, "openbox.log"), "w"))
+        self.procs.append(wm)
+        wait_for("openbox", lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
+        return self
+
+    def __exit__(self, *exc):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.send_signal(signal.SIGTERM)
+                try:
+                    p.wait(10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+
+
+def run(cmd, check=False):
+    r = subprocess.run(cmd, capture_output=True, text=True)
+    if check and r.returncode != 0:
+        raise Failure(f"{' '.join(cmd)}: exit {r.returncode}: {r.stderr.strip()}")
+    return r.stdout
+
+
+def visible(title):
+    """Ids of the visible X windows whose name is exactly title."""
+    return run(["xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(title) + "$"]).split()
+
+
+def shown(title, timeout=20.0):
+    ids = wait_for(f'window "{title}"', lambda: visible(title), timeout)
+    if len(ids) != 1:
+        raise Failure(f'{len(ids)} windows "{title}" on screen, want one')
+    return ids[0]
+
+
+def gone(title, timeout=20.0):
+    wait_for(f'window "{title}" to leave the screen', lambda: not visible(title), timeout)
+
+
+def stays(title, seconds):
+    """A change that must not come: the window is still on screen after `seconds`."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not visible(title):
+            raise Failure(f'window "{title}" left the screen')
+        time.sleep(0.1)
+
+
+def client_size(wid):
+    # Wine's X window for a decorated top-level is its client area; the frame is openbox's.
+    info = run(["xwininfo", "-id", wid], check=True)
+    return (int(re.search(r"Width: (\d+)", info).group(1)), int(re.search(r"Height: (\d+)", info).group(1)))
+
+
+def geometry(wid):
+    info = run(["xwininfo", "-id", wid], check=True)
+    field = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
+    return field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")
+
+
+def window_name(wid):
+    return run(["xdotool", "getwindowname", wid]).strip() if wid else "(none)"
+
+
+def topmost():
+    """The client window that the window manager stacks highest."""
+    stack = run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).partition("#")[2].split(",")
+    return str(int(stack[-1], 16)) if stack and stack[-1].strip() else ""
+
+
+def active():
+    return run(["xdotool", "getactivewindow"]).strip()
+
+
+def activate(wid):
+    run(["xdotool", "windowactivate", "--sync", wid], check=True)
+    wait_for(f"window {wid} to become active", lambda: active() == wid, 10)
+
+
+def click(wid, point):
+    activate(wid)
+    run(["xdotool", "mousemove", "--window", wid, str(point[0]), str(point[1]), "click", "1"], check=True)
+
+
+def key(wid, keys):
+    activate(wid)
+    run(["xdotool", "key", "--clearmodifiers", keys], check=True)
+
+
+def screenshot(workdir, name, wid):
+    """The whole screen, and the window with its frame cut out of it, as PNG files."""
+    full = os.path.join(workdir, f"{name}-screen.png")
+    run(["import", "-window", "root", full], check=True)
+    x, y, w, h = geometry(wid)
+    run(["convert", full, "-crop", f"{w + 2}x{h + 22}+{max(x - 1, 0)}+{max(y - 21, 0)}", "+repage",
+         os.path.join(workdir, f"{name}.png")], check=True)
+
+
+def make_prefix(prefix, env):
+    if os.path.exists(os.path.join(prefix, "system.reg")):
+        return
+    started = time.monotonic()
+    with open(os.path.join(os.path.dirname(prefix), "wineboot.log"), "w") as log:
+        subprocess.run(["wineboot", "-i"], env=env, stdout=log, stderr=subprocess.STDOUT, check=True)
+        subprocess.run(["wineserver", "-w"], env=env, check=True)
+    print(f"wine prefix created in {time.monotonic() - started:.1f} s")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--exe", required=True)
+    ap.add_argument("--workdir", required=True)
+    args = ap.parse_args()
+    if not os.path.isfile(args.exe):
+        print(f"wine_click_through: {args.exe} does not exist; build it first: "
+              "cmake --preset windows && cmake --build --preset windows", file=sys.stderr)
+        return 1
+    workdir = os.path.abspath(args.workdir)
+    os.makedirs(workdir, exist_ok=True)
+    # The program alone in an empty folder: it must need nothing beside itself.
+    rundir = os.path.join(workdir, "run")
+    shutil.rmtree(rundir, ignore_errors=True)
+    os.makedirs(rundir)
+    exe = os.path.join(rundir, "Pelidrome.exe")
+    shutil.copyfile(args.exe, exe)
+
+    env = dict(os.environ, WINEPREFIX=os.path.join(workdir, "wineprefix"), **WINE_ENV)
+    failures = []
+    program = None
+    with Desktop(workdir) as desktop:
+        env["DISPLAY"] = desktop.display
+        try:
+            make_prefix(env["WINEPREFIX"], env)
+            t0 = time.monotonic()
+            out = open(os.path.join(workdir, "wine-output.txt"), "w")
+            program = subprocess.Popen(["wine", exe], cwd=rundir, env=env, stdout=out, stderr=subprocess.STDOUT)
+
+            def step(name, fn):
+                started = time.monotonic()
+                try:
+                    detail = fn()
+                    print(f"ok   {name} ({time.monotonic() - started:.2f} s){': ' + detail if detail else ''}")
+                except Failure as e:
+                    failures.append(name)
+                    print(f"FAIL {name}: {e}")
+                    raise
+
+            ids = {}
+
+            def main_window():
+                ids["main"] = shown(MAIN, 60)
+                size = client_size(ids["main"])
+                if size != (455, 492):
+                    raise Failure(f"client area {size}, want (455, 492)")
+                wait_for("the main window to be active", lambda: active() == ids["main"], 10)
+                screenshot(workdir, "main", ids["main"])
+                return f"client 455 x 492, active, {time.monotonic() - t0:.2f} s after start"
+
+            def quarter(point, title, size):
+                def fn():
+                    click(ids["main"], point)
+                    ids[title] = shown(title)
+                    got = client_size(ids[title])
+                    if got != size:
+                        raise Failure(f"client area {got}, want {size}")
+                    wait_for(f'"{title}" to be active', lambda: active() == ids[title], 10)
+                    return f"client {got[0]} x {got[1]}, active"
+                return fn
+
+            def notice_ok():
+                click(ids["Northeast"], SUB_NE)
+                ids["notice"] = shown("No maps here!")
+                got = client_size(ids["notice"])
+                if got != (312, 146):
+                    raise Failure(f"client area {got}, want (312, 146)")
+                screenshot(workdir, "notice", ids["notice"])
+                click(ids["notice"], CMD_OK)
+                gone("No maps here!")
+                return f"client {got[0]} x {got[1]}; OK hides it"
+
+            def notice_keys():
+                # Shown again from another empty sub-quarter: the same window, the button focused.
+                click(ids["Northeast"], SUB_SW)
+                if shown("No maps here!") != ids["notice"]:
+                    raise Failure("a second notice window was made")
+                key(ids["notice"], "Escape")
+                stays("No maps here!", 1.0)
+                key(ids["notice"], "space")
+                gone("No maps here!")
+                click(ids["Northeast"], SUB_SE)
+                shown("No maps here!")
+                key(ids["notice"], "Return")
+                gone("No maps here!")
+                return "Esc leaves it, Space and Enter press OK"
+
+            def two_pages():
+                click(ids["Southwest"], SUB_NE)
+                page1 = shown("SW, NE (page 1)")
+                got1 = client_size(page1)
+                click(page1, CMD_NEXT)
+                page2 = shown("SW, NE (page 2)")
+                gone("SW, NE (page 1)")
+                got2 = client_size(page2)
+                if (got1, got2) != ((555, 473), (603, 298)):
+                    raise Failure(f"client areas {got1}, {got2}, want (555, 473), (603, 298)")
+                click(ids["Southwest"], SUB_NE)
+                if shown("SW, NE (page 1)") != page1:
+                    raise Failure("page 1 came back as a new window")
+                key(page1, "alt+m")
+                gone("SW, NE (page 1)")
+                if shown("SW, NE (page 2)") != page2:
+                    raise Failure("Alt+M made a second page 2")
+                # Wine 8 leaves the focus of a window that is already mapped to the window
+                # manager, which gives it to the window below page 1; so only the stacking
+                # can show that the open page 2 came to the front.
+                try:
+                    wait_for("page 2 on top", lambda: topmost() == page2, 10)
+                except Failure as e:
+                    raise Failure(f'{e}; the topmost window is "{window_name(topmost())}"')
+                return f"page 1 {got1[0]} x {got1[1]}, page 2 {got2[0]} x {got2[1]}; button and Alt+M turn the page"
+
+            def end_of_program():
+                titles = [MAIN, "Northwest", "Northeast", "Southwest", "SW, NE (page 2)"]
+                for title in titles:
+                    if program.poll() is not None:
+                        raise Failure(f"the program ended before \"{title}\" was closed")
+                    wid = shown(title)
+                    run(["wmctrl", "-i", "-c", wid], check=True)
+                    gone(title)
+                started = time.monotonic()
+                wait_for("the program to end", lambda: program.poll() is not None, 20)
+                if program.returncode != 0:
+                    raise Failure(f"exit status {program.returncode}")
+                return f"ended {time.monotonic() - started:.2f} s after the last close, status 0"
+
+            step("main window", main_window)
+            step("imgNW opens Northwest", quarter(IMG_NW, "Northwest", (491, 430)))
+            step("imgNE opens Northeast", quarter(IMG_NE, "Northeast", (489, 426)))
+            step("empty sub-quarter shows the notice", notice_ok)
+            step("notice keys", notice_keys)
+            step("imgSW opens Southwest", quarter(IMG_SW, "Southwest", (489, 425)))
+            step("two pages", two_pages)
+            step("closing the last window ends the program", end_of_program)
+            print(f"wine click-through: {time.monotonic() - t0:.1f} s from start to end")
+        except Failure:
+            pass
+        except subprocess.CalledProcessError as e:
+            failures.append(f"{e.cmd}: exit {e.returncode}")
+            print(f"FAIL {e.cmd}: exit {e.returncode}")
+        finally:
+            if program and program.poll() is None:
+                program.kill()
+            subprocess.run(["wineserver", "-k"], env=env)
+            subprocess.run(["wineserver", "-w"], env=env)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
