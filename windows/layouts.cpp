@@ -91,8 +91,10 @@ constexpr bool pictures_inside_client_area() {
     return true;
 }
 
-// Names and tab indices unique within a window; at most one button, and it has a handler;
-// labels and buttons have a caption and a tab index, pictures none.
+// Names and tab indices unique within a window; at most one button; labels and
+// buttons have a caption and a tab index, pictures none. (Which controls have a
+// handler is a test's job: with -fsanitize=undefined, GCC will not compare a
+// function's address with null in a constant expression.)
 constexpr bool controls_well_formed() {
     for (const Layout& l : kLayouts) {
         int buttons = 0;
@@ -100,8 +102,7 @@ constexpr bool controls_well_formed() {
             const Control& c = l.controls[i];
             const bool text = c.kind != Kind::Picture;
             if (text != (c.caption != nullptr) || text != (c.tab_index >= 0)) return false;
-            if (c.kind == Kind::Button && (++buttons > 1 || c.click == nullptr)) return false;
-            if (c.kind == Kind::Label && c.click != nullptr) return false;
+            if (c.kind == Kind::Button && ++buttons > 1) return false;
             for (std::size_t j = i + 1; j < l.controls.size(); ++j) {
                 if (same(c.name, l.controls[j].name)) return false;
                 if (text && c.tab_index == l.controls[j].tab_index) return false;

@@ -32,10 +32,11 @@ TEST(Layouts, ControlsStayInsideTheirClientArea) {
             EXPECT_GE(c.top, 0);
             EXPECT_LE(c.left + c.width, l.client_width);
             const bool cut_label = l.name == Win::frmMain && (c.name == std::string("Label2") || c.name == std::string("Label5"));
-            if (cut_label)
+            if (cut_label) {
                 EXPECT_EQ(c.top + c.height, l.client_height + 75);
-            else
+            } else {
                 EXPECT_LE(c.top + c.height, l.client_height);
+            }
         }
 }
 
@@ -135,6 +136,18 @@ TEST(Layouts, OneWindowDiffersInEachOddField) {
     EXPECT_EQ(no_min, std::vector<std::string>{"frmSESE"});
     EXPECT_EQ(own_back, std::vector<std::string>{"frmNoMap"});
     EXPECT_EQ(pel::layout(Win::frmNoMap).back, pel::Colour::rgb(64, 64, 64));
+}
+
+TEST(Layouts, ButtonsHaveHandlersAndLabelsNone) {
+    for (const Layout& l : pel::layouts())
+        for (const Control& c : l.controls) {
+            if (c.kind == Kind::Button) {
+                EXPECT_NE(c.click, nullptr) << c.name;
+            }
+            if (c.kind == Kind::Label) {
+                EXPECT_EQ(c.click, nullptr) << c.name;
+            }
+        }
 }
 
 TEST(Layouts, WindowNamesMatchTheirSlots) {

@@ -164,10 +164,11 @@ TEST(Scene, HitTestFindsTheTopmostControl) {
     };
     for (const Row& r : rows) {
         const auto hit = s.control_at(r.x, r.y);
-        if (!r.control)
+        if (!r.control) {
             EXPECT_FALSE(hit.has_value()) << r.name;
-        else
+        } else {
             EXPECT_EQ(hit, index_of(Win::frmMain, r.control)) << r.name;
+        }
     }
 }
 
