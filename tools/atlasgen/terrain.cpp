@@ -46,11 +46,12 @@ Rgb sea_colour(double h) {
 
 Rgb land_colour(const World::Sample& s) {
     Rgb c = kLowland;
-    c = mix(c, kHills, smoothstep(0.18, 0.34, s.height - 0.9 * s.ridge));
-    c = mix(c, kForest, smoothstep(0.42, 0.58, s.forest));
-    c = mix(c, kDarkForest, smoothstep(0.70, 0.88, s.forest));
-    c = mix(c, kRock, smoothstep(0.18, 0.42, s.ridge));
-    c = mix(c, kDarkRock, smoothstep(0.55, 0.95, s.ridge));
+    c = mix(c, kHills, smoothstep(0.17, 0.27, s.height));
+    const double woods = s.forest * (1.0 - smoothstep(0.3, 0.5, s.height));
+    c = mix(c, kForest, smoothstep(0.40, 0.55, woods));
+    c = mix(c, kDarkForest, smoothstep(0.68, 0.90, woods));
+    c = mix(c, kRock, smoothstep(0.30, 0.48, s.height) * smoothstep(0.25, 0.45, s.ridge));
+    c = mix(c, kDarkRock, 0.8 * smoothstep(0.66, 1.0, s.height));
     c = mix(c, kBeach, (1.0 - smoothstep(0.010, 0.022, s.height)) * (1.0 - smoothstep(0.05, 0.15, s.ridge)));
     return c;
 }
@@ -77,7 +78,7 @@ Grid sample_world(const World& world) {
 
 // Horn's slopes on heights blurred by about a pixel, light from the north-west at 45 degrees.
 std::vector<double> hillshade(const Grid& g) {
-    constexpr double kExaggerate = 70.0;  // world heights run 0..1; this makes the ranges read
+    constexpr double kExaggerate = 45.0;  // world heights run 0..1; this makes the ranges read
     std::vector<double> z(static_cast<std::size_t>(W) * H), blurred(z.size()), shade(z.size(), 1.0);
     for (std::size_t i = 0; i < z.size(); ++i) z[i] = std::max(0.0, g.s[i].height) * kExaggerate;
     auto Z = [&](const std::vector<double>& v, int x, int y) {

@@ -32,12 +32,13 @@ const std::vector<P> kContinent = {
     {129, 432}, {128, 400}, {110, 374}, {93, 330},  {83, 286},  {81, 242},
 };
 
-// Sea inlets cut from the north coast: start at open sea, end inland.
-struct Inlet { P a, b; double r; };
+// Sea inlets cut from the north coast: from open sea at the mouth, bending inland
+// to a narrow head, with the half width at the mouth.
+struct Inlet { P mouth, bend, head; double r; };
 const Inlet kInlets[] = {
-    {{298, 30}, {306, 98}, 8.5},   // NWNE, west
-    {{414, 8}, {398, 84}, 7.5},    // NWNE, east
-    {{560, 16}, {574, 92}, 8.5},   // NENW
+    {{296, 28}, {296, 66}, {310, 100}, 11},  // NWNE, west
+    {{416, 6}, {402, 44}, {392, 82}, 10},    // NWNE, east
+    {{556, 14}, {566, 56}, {580, 94}, 11},   // NENW
 };
 
 // Islands as rotated ellipses: centre, half axes, rotation in degrees.
@@ -45,8 +46,8 @@ struct Isle { double cx, cy, rx, ry, deg; };
 const Isle kIsles[] = {
     {790, 95, 38, 25, 18},     // A: alone, left of middle in NENE
     {868, 252, 25, 46, -8},    // B: body in the upper east half of NESE
-    {851, 201, 9, 20, -10},    // B: western northern tip, into NENE
-    {881, 206, 8, 18, 12},     // B: eastern northern tip
+    {853, 207, 12, 17, -25},   // B: western northern tip, into NENE
+    {882, 209, 11, 15, 20},    // B: eastern northern tip
     {727, 316, 46, 21, 8},     // C: across the NESW / NESE join
     {641, 500, 36, 55, 12},    // SENW: the largest, on the right
     {526, 444, 18, 12, -15},   // SENW
@@ -67,12 +68,12 @@ const Isle kIsles[] = {
 struct Range { std::vector<P> line; double width; };
 const std::vector<Range> kRanges = {
     // Two long ridges down NWSW, on through the east of SWNW; the second ends at SWNE's west edge.
-    {{{126, 212}, {133, 280}, {144, 350}, {159, 420}, {183, 480}, {206, 528}}, 9},
-    {{{180, 206}, {191, 278}, {199, 350}, {211, 418}, {229, 478}, {250, 524}}, 9},
+    {{{126, 212}, {133, 280}, {144, 350}, {159, 420}, {183, 480}, {206, 528}}, 12},
+    {{{180, 206}, {191, 278}, {199, 350}, {211, 418}, {229, 478}, {250, 524}}, 12},
     // Across NWNE, south of the inlets.
-    {{{244, 142}, {290, 121}, {340, 104}, {384, 100}, {430, 106}, {462, 96}}, 8},
+    {{{244, 142}, {290, 121}, {340, 104}, {384, 100}, {430, 106}, {462, 96}}, 11},
     // Along the west side of NENW.
-    {{{486, 52}, {495, 104}, {502, 150}, {506, 178}}, 8},
+    {{{486, 52}, {495, 104}, {502, 150}, {506, 178}}, 11},
 };
 
 const std::vector<Town> kTowns = {
@@ -148,9 +149,10 @@ struct World::Impl {
     static double shape(P p) {
         double d = continent_sd(p);
         for (const auto& in : kInlets) {
-            double t = 0;
-            const double dist = seg_dist(p, in.a, in.b, &t);
-            d = std::min(d, dist - in.r * (1.0 - 0.55 * t));  // inlets narrow toward their heads
+            double t1 = 0, t2 = 0;
+            const double d1 = seg_dist(p, in.mouth, in.bend, &t1), d2 = seg_dist(p, in.bend, in.head, &t2);
+            const double t = d1 < d2 ? 0.5 * t1 : 0.5 + 0.5 * t2;
+            d = std::min(d, std::min(d1, d2) - in.r * (1.0 - 0.7 * t));  // narrowing toward the head
         }
         for (const auto& e : kIsles) d = std::max(d, isle_sd(p, e));
         return d;
@@ -159,12 +161,12 @@ struct World::Impl {
     // Before sea level and fixes: warped shapes plus fractal coast detail.
     double raw_coast(double x, double y) const {
         // A gentle domain warp bends straight polygon edges into natural curves.
-        const double wx = x + 5.0 * warp_x.fbm(x / 120.0, y / 120.0, 3);
-        const double wy = y + 5.0 * warp_y.fbm(x / 120.0, y / 120.0, 3);
+        const double wx = x + 7.0 * warp_x.fbm(x / 110.0, y / 110.0, 3);
+        const double wy = y + 7.0 * warp_y.fbm(x / 110.0, y / 110.0, 3);
         double d = shape({wx, wy});
         // The fractal part fades out far from the coast, where it could only pock the land.
         const double fade = 1.0 - smoothstep(18.0, 40.0, std::fabs(d));
-        d += fade * 7.0 * coast.fbm(x / 64.0, y / 64.0, 6);
+        d += fade * 8.5 * coast.fbm(x / 56.0, y / 56.0, 6);
         // Towns always stand on land.
         for (const auto& t : kTowns)
             d = std::max(d, 7.0 - std::hypot(x - t.x, y - t.y));
@@ -201,10 +203,11 @@ struct World::Impl {
             }
             along = at / total;
             const double w = rg.width * (1.0 + 0.35 * width.fbm(x / 50.0, y / 50.0, 3));
-            if (best > 3.5 * w) continue;
+            if (best > 8.0 * w) continue;
             const double taper = smoothstep(0.0, 0.12, along) * smoothstep(1.0, 0.88, along);
-            const double prof = std::exp(-(best * best) / (w * w));
-            const double crest = 0.45 + 0.55 * peaks.ridged(x / 22.0, y / 22.0, 4);
+            // A crest over broad foothills.
+            const double prof = 0.75 * std::exp(-(best * best) / (w * w)) + 0.25 * std::exp(-(best * best) / (6.0 * w * w));
+            const double crest = 0.6 + 0.4 * width.fbm(x / 30.0 + 40.0, y / 30.0, 3);
             r = std::max(r, prof * taper * crest);
         }
         return std::clamp(r, 0.0, 1.0);
@@ -216,9 +219,14 @@ struct World::Impl {
         double h;
         if (e >= 0) {
             const double shore = 1.0 - std::exp(-e / 4.0);
-            const double base = 0.04 + 0.22 * (1.0 - std::exp(-e / 30.0)) +
-                                0.10 * relief.fbm(x / 45.0, y / 45.0, 5) * smoothstep(0.0, 10.0, e);
-            h = shore * (base + 0.9 * r);
+            // Rolling lowland: broad swells, little fine grain, rising slowly inland.
+            const double swell = relief.fbm(x / 90.0, y / 90.0, 4);
+            const double base = 0.04 + 0.16 * (1.0 - std::exp(-e / 30.0)) +
+                                0.07 * swell * smoothstep(0.0, 12.0, e);
+            // Mountains: the range's body plus spurs of ridged noise within it.
+            const double spurs = peaks.ridged(x / 11.0, y / 11.0, 3);
+            const double mount = r * (0.5 + 0.2 * spurs) + 0.18 * smoothstep(0.25, 0.7, r) * spurs;
+            h = shore * (base + mount);
         } else {
             // Sea floor falls with distance from the coast; bands of the shelf follow the coast.
             h = -(1.0 - std::exp(e / 45.0));
@@ -309,7 +317,7 @@ World::Sample World::sample(double x, double y) const {
             const double r = std::hypot(x - b.cx, y - b.cy);
             n += b.amount * (1.0 - smoothstep(0.5 * b.r, b.r, r));
         }
-        out.forest = smoothstep(-0.02, 0.28, n) * (1.0 - smoothstep(0.22, 0.5, s.ridge)) * smoothstep(2.0, 7.0, s.e);
+        out.forest = smoothstep(0.10, 0.38, n) * (1.0 - smoothstep(0.22, 0.5, s.ridge)) * smoothstep(2.0, 7.0, s.e);
     }
     return out;
 }
