@@ -1,7 +1,6 @@
-# Run at build time (cmake -P) before the assets are embedded: every picture that
-# windows/pictures.def lists must exist as assets/<window>-<control>.bmp in the one
-# BMP form the program uses, with the listed size; program.ico must be 10,134 bytes.
-# Usage: cmake -DASSETS_DIR=... -DPICTURES_DEF=... -DSTAMP=... -P check_assets.cmake
+# Build-time check before embedding (cmake -DASSETS_DIR= -DPICTURES_DEF= -DSTAMP= -P this):
+# each picture of windows/pictures.def is assets/<window>-<control>.bmp in the one 24-bit
+# BMP form, at its listed size; program.ico is the 10,134-byte six-image icon.
 
 # Little-endian unsigned field of `size` bytes at byte `offset` of a hex dump.
 function(field hex offset size out)

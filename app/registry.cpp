@@ -10,7 +10,9 @@
 namespace pel {
 namespace {
 Registry* g_live = nullptr;
-}
+
+std::size_t index(Win w) { return static_cast<std::size_t>(w); }
+}  // namespace
 
 void Show(Win w) {
     if (g_live) g_live->show(w);
@@ -43,8 +45,6 @@ Registry::~Registry() {
     doomed_.clear();
     for (auto& slot : slots_) slot.reset();
 }
-
-static std::size_t index(Win w) { return static_cast<std::size_t>(w); }
 
 Registry::Instance& Registry::ensure(Win w) {
     auto& slot = slots_[index(w)];

@@ -25,7 +25,7 @@ platform::Rect control_rect(const Control& c, int dpi);
 platform::Rect client_rect(const Layout& l, int dpi);
 
 // One window's worth of everything above. It owns the decoded pictures and icon
-// that its spec points to, so it lives exactly as long as the window built from it.
+// that its WindowSpec points to, so it lives exactly as long as the window built from it.
 class Scene {
 public:
     Scene(const Layout& layout, int dpi);

@@ -1,7 +1,6 @@
-// The window layout model: every window is one constant Layout record, and
-// every control in it one Control row, all in twips (1/1440 inch).
-// The nineteen records are in main_window.h, region_*.h, notice.h and two_page.h;
-// layouts.cpp gathers them into one table and checks it at compile time.
+// The window layout model: one constant Layout per window, one Control row per
+// control, all in twips (1/1440 inch). The records are in main_window.h, region_*.h,
+// notice.h and two_page.h; layouts.cpp gathers and checks them at compile time.
 #pragma once
 
 #include <cstddef>

@@ -15,8 +15,8 @@ namespace pel::platform::null {
 // What became of one window that create_window made.
 struct WindowRecord {
     int serial = 0;              // creation order across the whole toolkit, from 1
-    std::string name;            // the spec's name, e.g. "frmMain"
-    WindowSpec spec;             // a copy; its pointers are good while the window lives
+    std::string name;            // WindowSpec::name, e.g. "frmMain"
+    WindowSpec spec;             // a copy; its pointers hold while the window lives
     WindowEvents* events = nullptr;
     bool on_screen = false;
     bool minimised = false;
