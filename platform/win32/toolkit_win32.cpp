@@ -73,6 +73,7 @@ private:
     LRESULT on_activate(WPARAM wp, LPARAM lp);
     LRESULT on_close();
     LRESULT on_get_def_id();
+    LRESULT on_sys_color_change();
     void paint_item(HDC dc, const DrawItem& item, HFONT font);
 
     Win32Toolkit& kit_;
@@ -192,6 +193,7 @@ LRESULT CALLBACK Win32Window::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
     case WM_ACTIVATE: return self->on_activate(wp, lp);
     case WM_CLOSE: return self->on_close();
     case DM_GETDEFID: return self->on_get_def_id();
+    case WM_SYSCOLORCHANGE: return self->on_sys_color_change();
     case WM_NCDESTROY:
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->hwnd_ = nullptr;
@@ -305,6 +307,12 @@ LRESULT Win32Window::on_get_def_id() {
     for (std::size_t i = 0; i < buttons_.size(); ++i)
         if (buttons_[i] == focus)
             return MAKELRESULT(kFirstButtonId + spec_.buttons[i].id, DC_HASDEFID);
+    return 0;
+}
+
+// System colours are looked up at each paint, so a new colour scheme needs only a repaint.
+LRESULT Win32Window::on_sys_color_change() {
+    InvalidateRect(hwnd_, nullptr, FALSE);
     return 0;
 }
 

@@ -8,6 +8,7 @@ import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import time
@@ -19,6 +20,7 @@ MAIN = "Quenvary Pelidrome (v 1.1.1)"
 IMG_NW = (8 + 109, 8 + 92)       # frmMain: 219 x 184 at (8, 8)
 IMG_NE = (232 + 109, 8 + 92)     # frmMain: at (232, 8)
 IMG_SW = (8 + 109, 192 + 92)     # frmMain: at (8, 192)
+IMG_SE = (232 + 109, 192 + 92)   # frmMain: at (232, 192)
 SUB_NE = (248 + 117, 8 + 100)    # quarter windows: 235 x 200 at (248, 8)
 SUB_SW = (8 + 117, 216 + 100)    # at (8, 216)
 SUB_SE = (248 + 117, 216 + 100)  # at (248, 216)
@@ -161,6 +163,55 @@ def screenshot(workdir, name, wid):
          os.path.join(workdir, f"{name}.png")], check=True)
 
 
+def ico_images(path):
+    """Each image of an icon file as (size, [0xAARRGGBB, ...] top row first), alpha 0 where masked."""
+    data = open(path, "rb").read()
+    count = struct.unpack_from("<H", data, 4)[0]
+    images = []
+    for i in range(count):
+        length, offset = struct.unpack_from("<II", data, 6 + 16 * i + 8)
+        size, _h2, _planes, bits = struct.unpack_from("<iiHH", data, offset + 4)
+        palette = [struct.unpack_from("<I", data, offset + 40 + 4 * k)[0] & 0xFFFFFF for k in range(1 << bits)]
+        rows = offset + 40 + 4 * len(palette)
+        stride = (size * bits + 31) // 32 * 4
+        mask_rows = rows + stride * size
+        mask_stride = (size + 31) // 32 * 4
+        px = []
+        for y in range(size - 1, -1, -1):  # bottom row first in the file
+            for x in range(size):
+                byte = data[rows + y * stride + x * bits // 8]
+                index = byte if bits == 8 else (byte >> 4 if x % 2 == 0 else byte & 15)
+                masked = data[mask_rows + y * mask_stride + x // 8] >> (7 - x % 8) & 1
+                px.append(0 if masked else 0xFF000000 | palette[index])
+        images.append((size, px))
+    return images
+
+
+def wm_icons(wid):
+    """The images of a window's _NET_WM_ICON as (size, pixels)."""
+    out = run(["xprop", "-id", wid, "-notype", "32c", "_NET_WM_ICON"])
+    if "=" not in out:
+        return []
+    vals = [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
+    icons, i = [], 0
+    while i + 2 <= len(vals):
+        w, h = vals[i], vals[i + 1]
+        icons.append((w, vals[i + 2:i + 2 + w * h]))
+        i += 2 + w * h
+    return icons
+
+
+MWM_FUNC_RESIZE, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x2, 0x8, 0x10
+
+
+def mwm_functions(wid):
+    out = run(["xprop", "-id", wid, "_MOTIF_WM_HINTS"])
+    fields = [int(v, 16) for v in out.split("=", 1)[1].replace(",", " ").split()] if "=" in out else []
+    if len(fields) < 2 or not fields[0] & 1:
+        raise Failure(f"window {wid} states no window manager functions")
+    return fields[1]
+
+
 def make_prefix(prefix, env):
     if os.path.exists(os.path.join(prefix, "system.reg")):
         return
@@ -175,6 +226,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--exe", required=True)
     ap.add_argument("--workdir", required=True)
+    ap.add_argument("--ico", required=True, help="assets/program.ico, which the title bars must show")
     args = ap.parse_args()
     if not os.path.isfile(args.exe):
         print(f"wine_click_through: {args.exe} does not exist; build it first: "
@@ -298,8 +350,41 @@ def main():
                     raise Failure(f"exit status {program.returncode}")
                 return f"ended {time.monotonic() - started:.2f} s after the last close, status 0"
 
+            def title_bars():
+                program_icon = ico_images(args.ico)
+                for title, wid in ((MAIN, ids["main"]), ("Northwest", ids["Northwest"])):
+                    icons = wm_icons(wid)
+                    if not icons:
+                        raise Failure(f'"{title}" has no icon')
+                    ours = [icon in program_icon for icon in icons]
+                    if title == MAIN and not all(ours):
+                        raise Failure(f'"{title}" shows icons of sizes {[w for w, _ in icons]} that are not program.ico\'s')
+                    if title == "Northwest" and any(ours):
+                        raise Failure('"Northwest" shows the program icon; it should show the default window icon')
+                click(ids["main"], IMG_SE)
+                ids["Southeast"] = shown("Southeast")
+                click(ids["Southeast"], SUB_SE)
+                ids["SE, SE"] = shown("SE, SE")
+                sizes = []
+                for title, wid in ((MAIN, ids["main"]), ("Northwest", ids["Northwest"]),
+                                   ("Southeast", ids["Southeast"]), ("SE, SE", ids["SE, SE"])):
+                    functions = mwm_functions(wid)
+                    if functions & (MWM_FUNC_RESIZE | MWM_FUNC_MAXIMIZE):
+                        raise Failure(f'"{title}" can be resized or maximised (functions {functions:#x})')
+                    if bool(functions & MWM_FUNC_MINIMIZE) != (title != "SE, SE"):
+                        raise Failure(f'"{title}": minimise function {bool(functions & MWM_FUNC_MINIMIZE)}')
+                    sizes.append(client_size(wid))
+                if sizes[2:] != [(496, 425), (527, 339)]:
+                    raise Failure(f"client areas of Southeast and SE, SE {sizes[2:]}, want (496, 425), (527, 339)")
+                run(["wmctrl", "-i", "-c", ids["SE, SE"]], check=True)
+                run(["wmctrl", "-i", "-c", ids["Southeast"]], check=True)
+                gone("SE, SE")
+                gone("Southeast")
+                return "program icon on the main window, the default one on Northwest; no maximise or resize; no minimise on SE, SE"
+
             step("main window", main_window)
             step("imgNW opens Northwest", quarter(IMG_NW, "Northwest", (491, 430)))
+            step("title bars", title_bars)
             step("imgNE opens Northeast", quarter(IMG_NE, "Northeast", (489, 426)))
             step("empty sub-quarter shows the notice", notice_ok)
             step("notice keys", notice_keys)
