@@ -62,7 +62,6 @@ void Registry::show(Win w) {
     states_[index(w)] = State::Visible;
 }
 
-
 void Registry::hide(Win w) {
     Instance& in = ensure(w);
     if (states_[index(w)] == State::Visible) in.window->hide();
