@@ -2,6 +2,7 @@
 // encoder for the program icon's layout. Errors name the image (counted from 1) and the field.
 #include "codec/ico.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -21,8 +22,7 @@ constexpr int kMaxSide = 256; // a directory byte holds 1..255, with 0 for 256
 
 using IcoResult = Result<std::vector<IcoImage>>;
 
-std::string num(std::uint64_t v) { return std::to_string(v); }
-std::string num(std::int64_t v) { return std::to_string(v); }
+template <class T> std::string num(T v) { return std::to_string(v); }
 
 struct Entry {
     int width, height, colour_count;
@@ -35,24 +35,24 @@ std::string decode_image(std::span<const std::uint8_t> img, const Entry& e, IcoI
     if (img.size() >= 8 && img[0] == 0x89 && img[1] == 'P' && img[2] == 'N' && img[3] == 'G')
         return "PNG-compressed image not supported";
     if (img.size() < kInfoHeader)
-        return "length " + num(std::uint64_t{img.size()}) + ", shorter than the 40-byte info header";
+        return "length " + num(img.size()) + ", shorter than the 40-byte info header";
 
     const auto [info_size, width, height_field, planes, bpp, compression, image_size, colours_used] =
         detail::get_info_header(img, 0);
 
-    if (info_size != kInfoHeader) return "info header size " + num(std::uint64_t{info_size}) + ", want 40";
-    if (width != e.width) return "width " + num(std::int64_t{width}) + ", want " + num(std::int64_t{e.width});
+    if (info_size != kInfoHeader) return "info header size " + num(info_size) + ", want 40";
+    if (width != e.width) return "width " + num(width) + ", want " + num(e.width);
     // Colour bitmap and mask are stacked, so the header counts the height twice.
     if (height_field != 2 * e.height)
-        return "height field " + num(std::int64_t{height_field}) + ", want " + num(std::int64_t{2 * e.height});
-    if (planes != 1) return "planes " + num(std::uint64_t{planes}) + ", want 1";
+        return "height field " + num(height_field) + ", want " + num(2 * e.height);
+    if (planes != 1) return "planes " + num(planes) + ", want 1";
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
-        return "bits per pixel " + num(std::uint64_t{bpp}) + ", want 1, 4, 8, 24 or 32";
-    if (compression != 0) return "compression " + num(std::uint64_t{compression}) + ", want 0 (none)";
+        return "bits per pixel " + num(bpp) + ", want 1, 4, 8, 24 or 32";
+    if (compression != 0) return "compression " + num(compression) + ", want 0 (none)";
 
     const std::uint64_t max_colours = bpp <= 8 ? (std::uint64_t{1} << bpp) : 0;
     if (colours_used > max_colours)
-        return "colours used " + num(std::uint64_t{colours_used}) + ", want at most " + num(max_colours);
+        return "colours used " + num(colours_used) + ", want at most " + num(max_colours);
     const std::uint64_t colours = colours_used != 0 ? colours_used : max_colours;
 
     const std::uint64_t w = static_cast<std::uint64_t>(width), h = static_cast<std::uint64_t>(e.height);
@@ -60,16 +60,16 @@ std::string decode_image(std::span<const std::uint8_t> img, const Entry& e, IcoI
     const std::uint64_t xor_bytes = xor_row * h, and_bytes = and_row * h;
     // Writers disagree on whether the image size counts the mask, and many leave it 0.
     if (image_size != 0 && image_size != xor_bytes && image_size != xor_bytes + and_bytes)
-        return "image size field " + num(std::uint64_t{image_size}) + ", want " + num(xor_bytes) + " or " +
+        return "image size field " + num(image_size) + ", want " + num(xor_bytes) + " or " +
                num(xor_bytes + and_bytes);
 
     const std::uint64_t table_at = kInfoHeader;
     const std::uint64_t xor_at = table_at + colours * 4;
     const std::uint64_t and_at = xor_at + xor_bytes;
     const std::uint64_t end = and_at + and_bytes;
-    if (xor_at > img.size()) return "colour table ends at byte " + num(xor_at) + ", image length " + num(std::uint64_t{img.size()});
-    if (and_at > img.size()) return "colour bitmap ends at byte " + num(and_at) + ", image length " + num(std::uint64_t{img.size()});
-    if (end > img.size()) return "mask ends at byte " + num(end) + ", image length " + num(std::uint64_t{img.size()});
+    if (xor_at > img.size()) return "colour table ends at byte " + num(xor_at) + ", image length " + num(img.size());
+    if (and_at > img.size()) return "colour bitmap ends at byte " + num(and_at) + ", image length " + num(img.size());
+    if (end > img.size()) return "mask ends at byte " + num(end) + ", image length " + num(img.size());
 
     out.width = width;
     out.height = e.height;
@@ -91,7 +91,7 @@ std::string decode_image(std::span<const std::uint8_t> img, const Entry& e, IcoI
                 const unsigned shift = 8 - bpp * (1 + static_cast<unsigned>(x % per_byte));
                 const unsigned index = (row[x / per_byte] >> shift) & ((1u << bpp) - 1);
                 if (index >= colours)
-                    return "pixel (" + num(x) + ", " + num(y) + ") uses colour " + num(std::uint64_t{index}) +
+                    return "pixel (" + num(x) + ", " + num(y) + ") uses colour " + num(index) +
                            " of a " + num(colours) + "-entry table";
                 const std::uint8_t* c = img.data() + table_at + index * 4;
                 argb = 0xFF000000u | (std::uint32_t{c[2]} << 16) | (std::uint32_t{c[1]} << 8) | c[0];
@@ -114,19 +114,19 @@ Result<std::vector<IcoImage>> decode_ico(std::span<const std::uint8_t> file) {
     const std::uint64_t length = file.size();
     if (length < kHeader) return IcoResult::fail("ICO: file length " + num(length) + ", shorter than the 6-byte header");
     const std::uint16_t reserved = get_u16(file, 0), type = get_u16(file, 2), count = get_u16(file, 4);
-    if (reserved != 0) return IcoResult::fail("ICO: reserved field " + num(std::uint64_t{reserved}) + ", want 0");
-    if (type != 1) return IcoResult::fail("ICO: type " + num(std::uint64_t{type}) + ", want 1 (icon)");
+    if (reserved != 0) return IcoResult::fail("ICO: reserved field " + num(reserved) + ", want 0");
+    if (type != 1) return IcoResult::fail("ICO: type " + num(type) + ", want 1 (icon)");
     if (count == 0) return IcoResult::fail("ICO: image count 0, want at least 1");
     const std::uint64_t directory_end = kHeader + kEntry * count;
     if (directory_end > length)
-        return IcoResult::fail("ICO: directory of " + num(std::uint64_t{count}) + " entries ends at byte " +
+        return IcoResult::fail("ICO: directory of " + num(count) + " entries ends at byte " +
                                num(directory_end) + ", file length " + num(length));
 
-    std::vector<IcoImage> images(count);
+    auto prefix = [](std::size_t i) { return "ICO image " + num(i + 1) + ": "; };
+    std::vector<Entry> entries(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::string prefix = "ICO image " + num(std::uint64_t{i + 1}) + ": ";
         const std::size_t at = kHeader + kEntry * i;
-        Entry e;
+        Entry& e = entries[i];
         e.width = file[at] == 0 ? kMaxSide : file[at];
         e.height = file[at + 1] == 0 ? kMaxSide : file[at + 1];
         e.colour_count = file[at + 2] == 0 ? 256 : file[at + 2];
@@ -135,13 +135,32 @@ Result<std::vector<IcoImage>> decode_ico(std::span<const std::uint8_t> file) {
         e.length = get_u32(file, at + 8);
         e.offset = get_u32(file, at + 12);
         if (e.offset < directory_end)
-            return IcoResult::fail(prefix + "offset " + num(std::uint64_t{e.offset}) +
+            return IcoResult::fail(prefix(i) + "offset " + num(e.offset) +
                                    " points into the header and directory, want at least " + num(directory_end));
         if (e.offset > length || e.length > length - e.offset)
-            return IcoResult::fail(prefix + num(std::uint64_t{e.length}) + " bytes at offset " +
-                                   num(std::uint64_t{e.offset}) + " run past the end of the file, length " + num(length));
+            return IcoResult::fail(prefix(i) + num(e.length) + " bytes at offset " +
+                                   num(e.offset) + " run past the end of the file, length " + num(length));
+    }
+
+    // Images that share bytes would let a small file ask for many large decoded pictures.
+    std::vector<std::size_t> by_offset(count);
+    for (std::size_t i = 0; i < count; ++i) by_offset[i] = i;
+    std::stable_sort(by_offset.begin(), by_offset.end(),
+                     [&](std::size_t a, std::size_t b) { return entries[a].offset < entries[b].offset; });
+    for (std::size_t k = 1; k < count; ++k) {
+        const Entry& before = entries[by_offset[k - 1]];
+        const Entry& e = entries[by_offset[k]];
+        if (e.offset < std::uint64_t{before.offset} + before.length)
+            return IcoResult::fail(prefix(by_offset[k]) + "offset " + num(e.offset) + " lies inside image " +
+                                   num(by_offset[k - 1] + 1) + " (" + num(before.length) +
+                                   " bytes at offset " + num(before.offset) + ")");
+    }
+
+    std::vector<IcoImage> images(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry& e = entries[i];
         const std::string why = decode_image(file.subspan(e.offset, e.length), e, images[i]);
-        if (!why.empty()) return IcoResult::fail(prefix + why);
+        if (!why.empty()) return IcoResult::fail(prefix(i) + why);
     }
     return IcoResult::ok(std::move(images));
 }
@@ -150,21 +169,21 @@ namespace {
 
 // Checks one source against the rules in ico.h; returns the complaint or "".
 std::string source_problem(const IcoSource& s) {
-    if (s.size < 1 || s.size > kMaxSide) return "size " + num(std::int64_t{s.size}) + ", want 1 to 256";
-    if (s.bits != 8 && s.bits != 4) return "bits " + num(std::int64_t{s.bits}) + ", want 8 or 4";
+    if (s.size < 1 || s.size > kMaxSide) return "size " + num(s.size) + ", want 1 to 256";
+    if (s.bits != 8 && s.bits != 4) return "bits " + num(s.bits) + ", want 8 or 4";
     const std::size_t colours = std::size_t{1} << s.bits;
     const std::size_t n = static_cast<std::size_t>(s.size) * static_cast<std::size_t>(s.size);
     if (s.palette.size() != colours)
-        return "palette of " + num(std::uint64_t{s.palette.size()}) + " entries, want " + num(std::uint64_t{colours});
-    if (s.index.size() != n) return "index of " + num(std::uint64_t{s.index.size()}) + " pixels, want " + num(std::uint64_t{n});
+        return "palette of " + num(s.palette.size()) + " entries, want " + num(colours);
+    if (s.index.size() != n) return "index of " + num(s.index.size()) + " pixels, want " + num(n);
     if (s.transparent.size() != n)
-        return "transparent of " + num(std::uint64_t{s.transparent.size()}) + " pixels, want " + num(std::uint64_t{n});
+        return "transparent of " + num(s.transparent.size()) + " pixels, want " + num(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (s.index[i] >= colours)
-            return "pixel " + num(std::uint64_t{i}) + " uses colour " + num(std::uint64_t{s.index[i]}) + " of " + num(std::uint64_t{colours});
+            return "pixel " + num(i) + " uses colour " + num(s.index[i]) + " of " + num(colours);
         // Readers that ignore the mask show what lies under it; the icon keeps colour 0 (black) there.
         if (s.transparent[i] && s.index[i] != 0)
-            return "transparent pixel " + num(std::uint64_t{i}) + " on colour " + num(std::uint64_t{s.index[i]}) + ", want 0";
+            return "transparent pixel " + num(i) + " on colour " + num(s.index[i]) + ", want 0";
     }
     return {};
 }
@@ -184,10 +203,10 @@ std::size_t ico_image_bytes(const IcoSource& s) {
 
 std::vector<std::uint8_t> encode_ico(std::span<const IcoSource> images) {
     if (images.empty() || images.size() > 0xFFFF)
-        throw std::invalid_argument("encode_ico: " + num(std::uint64_t{images.size()}) + " images, want 1 to 65535");
+        throw std::invalid_argument("encode_ico: " + num(images.size()) + " images, want 1 to 65535");
     for (std::size_t i = 0; i < images.size(); ++i) {
         const std::string why = source_problem(images[i]);
-        if (!why.empty()) throw std::invalid_argument("encode_ico: image " + num(std::uint64_t{i + 1}) + ": " + why);
+        if (!why.empty()) throw std::invalid_argument("encode_ico: image " + num(i + 1) + ": " + why);
     }
 
     using detail::put_u16;

@@ -303,6 +303,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "ICO image 1: offset 22 points into the header and directory, want at least 38"},
         Mutation{"OffsetPastEnd", set32(kEntry2 + 12, 0xFFFFFFFF),
                   "ICO image 2: 120 bytes at offset 4294967295 run past the end of the file, length 454"},
+        Mutation{"ImagesOverlap", set32(kEntry2 + 12, kImage1 + 100),
+                 "ICO image 2: offset 138 lies inside image 1 (296 bytes at offset 38)"},
+        Mutation{"ImagesShareOffset", set32(kEntry2 + 12, kImage1),
+                 "ICO image 2: offset 38 lies inside image 1 (296 bytes at offset 38)"},
+        Mutation{"OverlapOutOfDirectoryOrder", all(set32(kEntry2 + 12, kImage1), set32(kEntry1 + 12, 100)),
+                 "ICO image 1: offset 100 lies inside image 2 (120 bytes at offset 38)"},
         Mutation{"LengthHuge", set32(kEntry1 + 8, 0xFFFFFFFF),
                   "ICO image 1: 4294967295 bytes at offset 38 run past the end of the file, length 454"},
         Mutation{"LengthShorterThanHeader", set32(kEntry1 + 8, 30),
@@ -356,6 +362,15 @@ INSTANTIATE_TEST_SUITE_P(
         Mutation{"DirectoryReserved", [](Bytes& b) { b[kEntry2 + 3] = 0xFF; }},
         Mutation{"ImageSizeZero", set32(kImage1 + 20, 0)},
         Mutation{"ImageSizeWithMask", set32(kImage1 + 20, 192)},
+        Mutation{"ImagesStoredInOtherOrder",
+                 [](Bytes& b) {
+                     Bytes swapped(b.begin(), b.begin() + kImage1);
+                     swapped.insert(swapped.end(), b.begin() + kImage2, b.end());
+                     swapped.insert(swapped.end(), b.begin() + kImage1, b.begin() + kImage2);
+                     poke32(swapped, kEntry2 + 12, kImage1);
+                     poke32(swapped, kEntry1 + 12, kImage1 + 120);
+                     b = swapped;
+                 }},
         Mutation{"TrailingBytes", [](Bytes& b) { b.insert(b.end(), 10, 0xAA); }}),
     codec_test::RowName{});
 
