@@ -49,6 +49,8 @@ Result<Image> decode_bmp(std::span<const std::uint8_t> file) {
         return fail("pixel offset " + std::to_string(offset) + " points into the headers, want at least 54");
     if (width < 1 || width > kMaxBmpSide)
         return fail("width " + std::to_string(width) + ", " + side_range());
+    // Top-down rows (a negative height) are legal BMP, but the pictures are always stored
+    // bottom row first; refusing them keeps a single reading of the height field.
     if (height < 0)
         return fail("height " + std::to_string(height) + " (top-down rows) not supported, " + side_range());
     if (height < 1 || height > kMaxBmpSide)
