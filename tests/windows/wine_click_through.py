@@ -187,6 +187,29 @@ def ico_images(path):
     return images
 
 
+def bmp_rows(path):
+    """A 24-bit bottom-up BMP as a list of rows of (r, g, b), top row first."""
+    data = open(path, "rb").read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    stride = (width * 3 + 3) // 4 * 4
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = data[offset + y * stride: offset + y * stride + width * 3]
+        rows.append([(row[x + 2], row[x + 1], row[x]) for x in range(0, width * 3, 3)])
+    return rows
+
+
+def window_rows(wid):
+    """What the X window shows, as rows of (r, g, b)."""
+    ppm = subprocess.run(["import", "-window", wid, "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
+    magic, width, height, maximum, pixels = ppm.split(maxsplit=4)
+    width, height = int(width), int(height)
+    if magic != b"P6" or maximum != b"255" or len(pixels) != width * height * 3:
+        raise Failure(f"import gave {magic!r} {width} x {height}, maximum {maximum!r}; want 8-bit P6")
+    return [[tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)] for y in range(height)]
+
+
 def wm_icons(wid):
     """The images of a window's _NET_WM_ICON as (size, pixels)."""
     out = run(["xprop", "-id", wid, "-notype", "32c", "_NET_WM_ICON"])
@@ -227,6 +250,7 @@ def main():
     ap.add_argument("--exe", required=True)
     ap.add_argument("--workdir", required=True)
     ap.add_argument("--ico", required=True, help="assets/program.ico, which the title bars must show")
+    ap.add_argument("--assets", required=True, help="the assets folder, for a picture shown at natural size")
     args = ap.parse_args()
     if not os.path.isfile(args.exe):
         print(f"wine_click_through: {args.exe} does not exist; build it first: "
@@ -291,9 +315,17 @@ def main():
                 if got != (312, 146):
                     raise Failure(f"client area {got}, want (312, 146)")
                 screenshot(workdir, "notice", ids["notice"])
+                # Dark grey of its own behind the label; the label draws no background.
+                def dark_grey():  # the first capture may come before the first paint
+                    rows = window_rows(ids["notice"])
+                    return rows if rows[2][2] == rows[68][18] == (64, 64, 64) else None
+                rows = wait_for("the notice's dark grey", dark_grey, 10, 0.3)
+                light = sum(1 for row in rows[8:73] for px in row[16:289] if min(px) > 200)
+                if not light:
+                    raise Failure("no light text on the notice")
                 click(ids["notice"], CMD_OK)
                 gone("No maps here!")
-                return f"client {got[0]} x {got[1]}; OK hides it"
+                return f"client {got[0]} x {got[1]}, background (64, 64, 64), {light} light text pixels; OK hides it"
 
             def notice_keys():
                 # Shown again from another empty sub-quarter: the same window, the button focused.
@@ -314,6 +346,7 @@ def main():
                 click(ids["Southwest"], SUB_NE)
                 page1 = shown("SW, NE (page 1)")
                 got1 = client_size(page1)
+                screenshot(workdir, "page1", page1)
                 click(page1, CMD_NEXT)
                 page2 = shown("SW, NE (page 2)")
                 gone("SW, NE (page 1)")
@@ -384,6 +417,28 @@ def main():
 
             step("main window", main_window)
             step("imgNW opens Northwest", quarter(IMG_NW, "Northwest", (491, 430)))
+            def natural_picture():
+                # imgNWNW stands at (8, 8) at its natural size: every pixel as the file has it.
+                want = bmp_rows(os.path.join(args.assets, "frmNW-imgNWNW.bmp"))
+                activate(ids["Northwest"])
+                last = {}
+
+                def matches():  # the first capture may come before the first paint
+                    got = window_rows(ids["Northwest"])
+                    last["margin"] = got[4][4]
+                    for y, row in enumerate(want):
+                        for x, rgb in enumerate(row):
+                            if got[8 + y][8 + x] != rgb:
+                                last["diff"] = f"pixel ({x}, {y}) shows {got[8 + y][8 + x]}, the file has {rgb}"
+                                return False
+                    return True
+                try:
+                    wait_for("imgNWNW to show its file", matches, 10, 0.3)
+                except Failure as e:
+                    raise Failure(f"{e}: {last.get('diff')}")
+                return f"{len(want[0])} x {len(want)} pixels as in the file; margin colour {last['margin']}"
+
+            step("imgNWNW drawn pixel for pixel", natural_picture)
             step("title bars", title_bars)
             step("imgNE opens Northeast", quarter(IMG_NE, "Northeast", (489, 426)))
             step("empty sub-quarter shows the notice", notice_ok)
