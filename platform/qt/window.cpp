@@ -31,8 +31,8 @@ Qt::WindowFlags flags_for(const WindowSpec& spec)
 
 QIcon icon_for(const std::vector<codec::IcoImage>& images)
 {
-    // Shallower images first: where QIcon holds two pixmaps of one size, the
-    // 256-colour one comes later and is the one that gets drawn.
+    // QIcon keeps one pixmap per size, the last one added: the 16-colour images go
+    // in first, so each size ends up with its 256-colour image.
     std::vector<const codec::IcoImage*> order;
     for (const auto& img : images)
         order.push_back(&img);
