@@ -3,6 +3,7 @@
 # program.ico, and the version record field by field. Needs Debian's python3-pefile.
 #   resources_test.py --exe build-windows/Pelidrome.exe --ico assets/program.ico
 import argparse
+import os
 import struct
 import sys
 
@@ -173,6 +174,8 @@ def main():
     c.row("translation entries", [key for key, *_ in var], ["Translation"])
     c.row("translation 0x0409, code page 1200", struct.unpack("<HH", var[0][2]) if var else None, (0x0409, 1200))
 
+    if c.failed and os.path.getmtime(args.exe) < os.path.getmtime(args.ico):
+        print("resources_test: program.ico is newer than the exe: rebuild it")
     print(f"resources_test: {c.failed} failed")
     return 1 if c.failed else 0
 

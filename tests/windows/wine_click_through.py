@@ -163,6 +163,12 @@ def screenshot(workdir, name, wid):
          os.path.join(workdir, f"{name}.png")], check=True)
 
 
+def stale_hint(exe, asset):
+    if os.path.getmtime(exe) < os.path.getmtime(asset):
+        return f" ({os.path.basename(asset)} is newer than the exe: rebuild it)"
+    return ""
+
+
 def ico_images(path):
     """Each image of an icon file as (size, [0xAARRGGBB, ...] top row first), alpha 0 where masked."""
     data = open(path, "rb").read()
@@ -245,6 +251,171 @@ def make_prefix(prefix, env):
     print(f"wine prefix created in {time.monotonic() - started:.1f} s")
 
 
+class Walk:
+    """The walk through the program, one method per step; each step builds on the ones before."""
+
+    def __init__(self, args, workdir, program, started):
+        self.args, self.workdir, self.program, self.started = args, workdir, program, started
+        self.ids = {}
+
+    def window(self, title, point_in=None, point=None, size=None):
+        """Clicks point in window point_in (when given), then wants title on screen, sized and active."""
+        if point_in:
+            click(self.ids[point_in], point)
+        wid = self.ids[title] = shown(title)
+        got = client_size(wid)
+        if size and got != size:
+            raise Failure(f'"{title}": client area {got}, want {size}')
+        return wid, got
+
+    def main_window(self):
+        wid, _ = self.window(MAIN, size=(455, 492))
+        wait_for("the main window to be active", lambda: active() == wid, 10)
+        screenshot(self.workdir, "main", wid)
+        return f"client 455 x 492, active, {time.monotonic() - self.started:.2f} s after start"
+
+    def quarter(point, title, size):
+        def step(self):
+            wid, got = self.window(title, MAIN, point, size)
+            wait_for(f'"{title}" to be active', lambda: active() == wid, 10)
+            return f"client {got[0]} x {got[1]}, active"
+        return step
+
+    def natural_picture(self):
+        # imgNWNW stands at (8, 8) at its natural size: every pixel as the file has it.
+        want = bmp_rows(os.path.join(self.args.assets, "frmNW-imgNWNW.bmp"))
+        activate(self.ids["Northwest"])
+        last = {}
+
+        def matches():  # the first capture may come before the first paint
+            got = window_rows(self.ids["Northwest"])
+            last["margin"] = got[4][4]
+            for y, row in enumerate(want):
+                for x, rgb in enumerate(row):
+                    if got[8 + y][8 + x] != rgb:
+                        last["diff"] = f"pixel ({x}, {y}) shows {got[8 + y][8 + x]}, the file has {rgb}"
+                        return False
+            return True
+        try:
+            wait_for("imgNWNW to show its file", matches, 10, 0.3)
+        except Failure as e:
+            raise Failure(f"{e}: {last.get('diff')}{stale_hint(self.args.exe, os.path.join(self.args.assets, 'frmNW-imgNWNW.bmp'))}")
+        return f"{len(want[0])} x {len(want)} pixels as in the file; margin colour {last['margin']}"
+
+    def title_bars(self):
+        program_icon = ico_images(self.args.ico)
+        for title, ours_wanted in ((MAIN, True), ("Northwest", False)):
+            icons = wm_icons(self.ids[title])
+            if not icons:
+                raise Failure(f'"{title}" has no icon')
+            ours = [icon in program_icon for icon in icons]
+            if ours_wanted and not all(ours):
+                raise Failure(f'"{title}" shows icons of sizes {[w for w, _ in icons]} that are not program.ico\'s')
+            if not ours_wanted and any(ours):
+                raise Failure(f'"{title}" shows the program icon; it should show the default window icon')
+        self.window("Southeast", MAIN, IMG_SE, (496, 425))
+        self.window("SE, SE", "Southeast", SUB_SE, (527, 339))
+        for title in (MAIN, "Northwest", "Southeast", "SE, SE"):
+            functions = mwm_functions(self.ids[title])
+            if functions & (MWM_FUNC_RESIZE | MWM_FUNC_MAXIMIZE):
+                raise Failure(f'"{title}" can be resized or maximised (functions {functions:#x})')
+            if bool(functions & MWM_FUNC_MINIMIZE) != (title != "SE, SE"):
+                raise Failure(f'"{title}": minimise function {bool(functions & MWM_FUNC_MINIMIZE)}')
+        for title in ("SE, SE", "Southeast"):
+            run(["wmctrl", "-i", "-c", self.ids[title]], check=True)
+            gone(title)
+        return "program icon on the main window, the default one on Northwest; no maximise or resize; no minimise on SE, SE"
+
+    def notice_ok(self):
+        wid, got = self.window("No maps here!", "Northeast", SUB_NE, (312, 146))
+        screenshot(self.workdir, "notice", wid)
+
+        def dark_grey():  # dark grey of its own behind the label, which draws no background
+            rows = window_rows(wid)
+            return rows if rows[2][2] == rows[68][18] == (64, 64, 64) else None
+        rows = wait_for("the notice's dark grey", dark_grey, 10, 0.3)
+        light = sum(1 for row in rows[8:73] for px in row[16:289] if min(px) > 200)
+        if not light:
+            raise Failure("no light text on the notice")
+        click(wid, CMD_OK)
+        gone("No maps here!")
+        return f"client {got[0]} x {got[1]}, background (64, 64, 64), {light} light text pixels; OK hides it"
+
+    def notice_keys(self):
+        # Shown again from another empty sub-quarter: the same window, its button focused.
+        notice = self.ids["No maps here!"]
+        if self.window("No maps here!", "Northeast", SUB_SW)[0] != notice:
+            raise Failure("a second notice window was made")
+        key(notice, "Escape")
+        stays("No maps here!", 1.0)
+        key(notice, "space")
+        gone("No maps here!")
+        self.window("No maps here!", "Northeast", SUB_SE)
+        key(notice, "Return")
+        gone("No maps here!")
+        return "Esc leaves it, Space and Enter press OK"
+
+    def two_pages(self):
+        page1, got1 = self.window("SW, NE (page 1)", "Southwest", SUB_NE, (555, 473))
+        screenshot(self.workdir, "page1", page1)
+        click(page1, CMD_NEXT)
+        page2, got2 = self.window("SW, NE (page 2)", size=(603, 298))
+        gone("SW, NE (page 1)")
+        if self.window("SW, NE (page 1)", "Southwest", SUB_NE)[0] != page1:
+            raise Failure("page 1 came back as a new window")
+        key(page1, "alt+m")
+        gone("SW, NE (page 1)")
+        if shown("SW, NE (page 2)") != page2:
+            raise Failure("Alt+M made a second page 2")
+        # Wine 8 leaves the focus of a window that is already mapped to the window
+        # manager, which gives it to the window below page 1; so only the stacking
+        # can show that the open page 2 came to the front.
+        try:
+            wait_for("page 2 on top", lambda: topmost() == page2, 10)
+        except Failure as e:
+            raise Failure(f'{e}; the topmost window is "{window_name(topmost())}"')
+        return f"page 1 {got1[0]} x {got1[1]}, page 2 {got2[0]} x {got2[1]}; the button and Alt+M turn the page"
+
+    def end_of_program(self):
+        # The notice and page 1 are hidden by now: they must not keep the program alive.
+        for title in (MAIN, "Northwest", "Northeast", "Southwest", "SW, NE (page 2)"):
+            if self.program.poll() is not None:
+                raise Failure(f'the program ended before "{title}" was closed')
+            run(["wmctrl", "-i", "-c", shown(title)], check=True)
+            gone(title)
+        started = time.monotonic()
+        wait_for("the program to end", lambda: self.program.poll() is not None, 20)
+        if self.program.returncode != 0:
+            raise Failure(f"exit status {self.program.returncode}")
+        return f"ended {time.monotonic() - started:.2f} s after the last close, status 0"
+
+    STEPS = [
+        ("main window", main_window),
+        ("imgNW opens Northwest", quarter(IMG_NW, "Northwest", (491, 430))),
+        ("imgNWNW drawn pixel for pixel", natural_picture),
+        ("title bars", title_bars),
+        ("imgNE opens Northeast", quarter(IMG_NE, "Northeast", (489, 426))),
+        ("empty sub-quarter shows the notice", notice_ok),
+        ("notice keys", notice_keys),
+        ("imgSW opens Southwest", quarter(IMG_SW, "Southwest", (489, 425))),
+        ("two pages", two_pages),
+        ("closing the last window ends the program", end_of_program),
+    ]
+
+    def run(self):
+        """Runs the steps in order up to the first failure; true if all passed."""
+        for name, step in self.STEPS:
+            started = time.monotonic()
+            try:
+                detail = step(self)
+            except (Failure, subprocess.CalledProcessError) as e:
+                print(f"FAIL {name}: {e}")
+                return False
+            print(f"ok   {name} ({time.monotonic() - started:.2f} s): {detail}")
+        print(f"wine click-through: {time.monotonic() - self.started:.1f} s from start to end")
+        return True
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--exe", required=True)
@@ -266,198 +437,22 @@ def main():
     shutil.copyfile(args.exe, exe)
 
     env = dict(os.environ, WINEPREFIX=os.path.join(workdir, "wineprefix"), **WINE_ENV)
-    failures = []
     program = None
+    passed = False
     with Desktop(workdir) as desktop:
         env["DISPLAY"] = desktop.display
         try:
             make_prefix(env["WINEPREFIX"], env)
-            t0 = time.monotonic()
-            out = open(os.path.join(workdir, "wine-output.txt"), "w")
-            program = subprocess.Popen(["wine", exe], cwd=rundir, env=env, stdout=out, stderr=subprocess.STDOUT)
-
-            def step(name, fn):
-                started = time.monotonic()
-                try:
-                    detail = fn()
-                    print(f"ok   {name} ({time.monotonic() - started:.2f} s){': ' + detail if detail else ''}")
-                except Failure as e:
-                    failures.append(name)
-                    print(f"FAIL {name}: {e}")
-                    raise
-
-            ids = {}
-
-            def main_window():
-                ids["main"] = shown(MAIN, 60)
-                size = client_size(ids["main"])
-                if size != (455, 492):
-                    raise Failure(f"client area {size}, want (455, 492)")
-                wait_for("the main window to be active", lambda: active() == ids["main"], 10)
-                screenshot(workdir, "main", ids["main"])
-                return f"client 455 x 492, active, {time.monotonic() - t0:.2f} s after start"
-
-            def quarter(point, title, size):
-                def fn():
-                    click(ids["main"], point)
-                    ids[title] = shown(title)
-                    got = client_size(ids[title])
-                    if got != size:
-                        raise Failure(f"client area {got}, want {size}")
-                    wait_for(f'"{title}" to be active', lambda: active() == ids[title], 10)
-                    return f"client {got[0]} x {got[1]}, active"
-                return fn
-
-            def notice_ok():
-                click(ids["Northeast"], SUB_NE)
-                ids["notice"] = shown("No maps here!")
-                got = client_size(ids["notice"])
-                if got != (312, 146):
-                    raise Failure(f"client area {got}, want (312, 146)")
-                screenshot(workdir, "notice", ids["notice"])
-                # Dark grey of its own behind the label; the label draws no background.
-                def dark_grey():  # the first capture may come before the first paint
-                    rows = window_rows(ids["notice"])
-                    return rows if rows[2][2] == rows[68][18] == (64, 64, 64) else None
-                rows = wait_for("the notice's dark grey", dark_grey, 10, 0.3)
-                light = sum(1 for row in rows[8:73] for px in row[16:289] if min(px) > 200)
-                if not light:
-                    raise Failure("no light text on the notice")
-                click(ids["notice"], CMD_OK)
-                gone("No maps here!")
-                return f"client {got[0]} x {got[1]}, background (64, 64, 64), {light} light text pixels; OK hides it"
-
-            def notice_keys():
-                # Shown again from another empty sub-quarter: the same window, the button focused.
-                click(ids["Northeast"], SUB_SW)
-                if shown("No maps here!") != ids["notice"]:
-                    raise Failure("a second notice window was made")
-                key(ids["notice"], "Escape")
-                stays("No maps here!", 1.0)
-                key(ids["notice"], "space")
-                gone("No maps here!")
-                click(ids["Northeast"], SUB_SE)
-                shown("No maps here!")
-                key(ids["notice"], "Return")
-                gone("No maps here!")
-                return "Esc leaves it, Space and Enter press OK"
-
-            def two_pages():
-                click(ids["Southwest"], SUB_NE)
-                page1 = shown("SW, NE (page 1)")
-                got1 = client_size(page1)
-                screenshot(workdir, "page1", page1)
-                click(page1, CMD_NEXT)
-                page2 = shown("SW, NE (page 2)")
-                gone("SW, NE (page 1)")
-                got2 = client_size(page2)
-                if (got1, got2) != ((555, 473), (603, 298)):
-                    raise Failure(f"client areas {got1}, {got2}, want (555, 473), (603, 298)")
-                click(ids["Southwest"], SUB_NE)
-                if shown("SW, NE (page 1)") != page1:
-                    raise Failure("page 1 came back as a new window")
-                key(page1, "alt+m")
-                gone("SW, NE (page 1)")
-                if shown("SW, NE (page 2)") != page2:
-                    raise Failure("Alt+M made a second page 2")
-                # Wine 8 leaves the focus of a window that is already mapped to the window
-                # manager, which gives it to the window below page 1; so only the stacking
-                # can show that the open page 2 came to the front.
-                try:
-                    wait_for("page 2 on top", lambda: topmost() == page2, 10)
-                except Failure as e:
-                    raise Failure(f'{e}; the topmost window is "{window_name(topmost())}"')
-                return f"page 1 {got1[0]} x {got1[1]}, page 2 {got2[0]} x {got2[1]}; button and Alt+M turn the page"
-
-            def end_of_program():
-                titles = [MAIN, "Northwest", "Northeast", "Southwest", "SW, NE (page 2)"]
-                for title in titles:
-                    if program.poll() is not None:
-                        raise Failure(f"the program ended before \"{title}\" was closed")
-                    wid = shown(title)
-                    run(["wmctrl", "-i", "-c", wid], check=True)
-                    gone(title)
-                started = time.monotonic()
-                wait_for("the program to end", lambda: program.poll() is not None, 20)
-                if program.returncode != 0:
-                    raise Failure(f"exit status {program.returncode}")
-                return f"ended {time.monotonic() - started:.2f} s after the last close, status 0"
-
-            def title_bars():
-                program_icon = ico_images(args.ico)
-                for title, wid in ((MAIN, ids["main"]), ("Northwest", ids["Northwest"])):
-                    icons = wm_icons(wid)
-                    if not icons:
-                        raise Failure(f'"{title}" has no icon')
-                    ours = [icon in program_icon for icon in icons]
-                    if title == MAIN and not all(ours):
-                        raise Failure(f'"{title}" shows icons of sizes {[w for w, _ in icons]} that are not program.ico\'s')
-                    if title == "Northwest" and any(ours):
-                        raise Failure('"Northwest" shows the program icon; it should show the default window icon')
-                click(ids["main"], IMG_SE)
-                ids["Southeast"] = shown("Southeast")
-                click(ids["Southeast"], SUB_SE)
-                ids["SE, SE"] = shown("SE, SE")
-                sizes = []
-                for title, wid in ((MAIN, ids["main"]), ("Northwest", ids["Northwest"]),
-                                   ("Southeast", ids["Southeast"]), ("SE, SE", ids["SE, SE"])):
-                    functions = mwm_functions(wid)
-                    if functions & (MWM_FUNC_RESIZE | MWM_FUNC_MAXIMIZE):
-                        raise Failure(f'"{title}" can be resized or maximised (functions {functions:#x})')
-                    if bool(functions & MWM_FUNC_MINIMIZE) != (title != "SE, SE"):
-                        raise Failure(f'"{title}": minimise function {bool(functions & MWM_FUNC_MINIMIZE)}')
-                    sizes.append(client_size(wid))
-                if sizes[2:] != [(496, 425), (527, 339)]:
-                    raise Failure(f"client areas of Southeast and SE, SE {sizes[2:]}, want (496, 425), (527, 339)")
-                run(["wmctrl", "-i", "-c", ids["SE, SE"]], check=True)
-                run(["wmctrl", "-i", "-c", ids["Southeast"]], check=True)
-                gone("SE, SE")
-                gone("Southeast")
-                return "program icon on the main window, the default one on Northwest; no maximise or resize; no minimise on SE, SE"
-
-            step("main window", main_window)
-            step("imgNW opens Northwest", quarter(IMG_NW, "Northwest", (491, 430)))
-            def natural_picture():
-                # imgNWNW stands at (8, 8) at its natural size: every pixel as the file has it.
-                want = bmp_rows(os.path.join(args.assets, "frmNW-imgNWNW.bmp"))
-                activate(ids["Northwest"])
-                last = {}
-
-                def matches():  # the first capture may come before the first paint
-                    got = window_rows(ids["Northwest"])
-                    last["margin"] = got[4][4]
-                    for y, row in enumerate(want):
-                        for x, rgb in enumerate(row):
-                            if got[8 + y][8 + x] != rgb:
-                                last["diff"] = f"pixel ({x}, {y}) shows {got[8 + y][8 + x]}, the file has {rgb}"
-                                return False
-                    return True
-                try:
-                    wait_for("imgNWNW to show its file", matches, 10, 0.3)
-                except Failure as e:
-                    raise Failure(f"{e}: {last.get('diff')}")
-                return f"{len(want[0])} x {len(want)} pixels as in the file; margin colour {last['margin']}"
-
-            step("imgNWNW drawn pixel for pixel", natural_picture)
-            step("title bars", title_bars)
-            step("imgNE opens Northeast", quarter(IMG_NE, "Northeast", (489, 426)))
-            step("empty sub-quarter shows the notice", notice_ok)
-            step("notice keys", notice_keys)
-            step("imgSW opens Southwest", quarter(IMG_SW, "Southwest", (489, 425)))
-            step("two pages", two_pages)
-            step("closing the last window ends the program", end_of_program)
-            print(f"wine click-through: {time.monotonic() - t0:.1f} s from start to end")
-        except Failure:
-            pass
-        except subprocess.CalledProcessError as e:
-            failures.append(f"{e.cmd}: exit {e.returncode}")
-            print(f"FAIL {e.cmd}: exit {e.returncode}")
+            started = time.monotonic()
+            with open(os.path.join(workdir, "wine-output.txt"), "w") as out:
+                program = subprocess.Popen(["wine", exe], cwd=rundir, env=env, stdout=out, stderr=subprocess.STDOUT)
+            passed = Walk(args, workdir, program, started).run()
         finally:
             if program and program.poll() is None:
                 program.kill()
             subprocess.run(["wineserver", "-k"], env=env)
             subprocess.run(["wineserver", "-w"], env=env)
-    return 1 if failures else 0
+    return 0 if passed else 1
 
 
 if __name__ == "__main__":
