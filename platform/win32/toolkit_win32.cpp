@@ -47,10 +47,19 @@ void fill(HDC dc, const RECT& r, const Colour& c) {
 
 RECT to_rect(const Rect& r) { return RECT{r.x, r.y, r.x + r.w, r.y + r.h}; }
 
+// The family goes with the face, so that where a face is missing (wine, say) the font
+// mapper stands in one of the same kind: a serif for Times New Roman.
+DWORD family_of(std::string_view face) {
+    if (face == "Times New Roman") return VARIABLE_PITCH | FF_ROMAN;
+    if (face == "MS Sans Serif") return VARIABLE_PITCH | FF_SWISS;
+    return DEFAULT_PITCH | FF_DONTCARE;
+}
+
 HFONT make_font(const Font& f, int pixels) {
+    const std::string_view face = f.face ? f.face : "";
     return CreateFontW(-pixels, 0, 0, 0, f.weight, f.italic, f.underline, f.strikeout,
                        static_cast<DWORD>(f.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, widen(f.face ? f.face : "").c_str());
+                       DEFAULT_QUALITY, family_of(face), widen(face).c_str());
 }
 
 class Win32Toolkit;
