@@ -11,8 +11,9 @@ foreach(v ICO OUT FIRST_ID)
   endif()
 endforeach()
 
-# Little-endian unsigned field of `size` bytes at `offset`.
+# Little-endian unsigned field of `size` bytes at `offset` (an expression such as "102 + 14").
 function(read_le var offset size)
+  math(EXPR offset "${offset}")
   file(READ "${ICO}" hex OFFSET ${offset} LIMIT ${size} HEX)
   string(LENGTH "${hex}" n)
   math(EXPR want "${size} * 2")
@@ -45,21 +46,16 @@ endif()
 
 set(images "")
 set(group "0x0000, 0x0001, ${count}")
-set(expect_offset 0)
 math(EXPR expect_offset "6 + 16 * ${count}")
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
   math(EXPR entry "6 + 16 * ${i}")
   math(EXPR id "${FIRST_ID} + ${i}")
-  read_le(width ${entry} 1)
-  math(EXPR o "${entry} + 1")
-  read_le(height ${o} 1)
-  math(EXPR o "${entry} + 2")
-  read_le(colours ${o} 1)
-  math(EXPR o "${entry} + 8")
-  read_le(length ${o} 4)
-  math(EXPR o "${entry} + 12")
-  read_le(offset ${o} 4)
+  read_le(width "${entry}" 1)
+  read_le(height "${entry} + 1" 1)
+  read_le(colours "${entry} + 2" 1)
+  read_le(length "${entry} + 8" 4)
+  read_le(offset "${entry} + 12" 4)
   if(NOT offset EQUAL expect_offset)
     message(FATAL_ERROR "${ICO}: image ${i} at offset ${offset}, want ${expect_offset} (images follow each other without gaps)")
   endif()
@@ -72,10 +68,8 @@ foreach(i RANGE ${last})
     message(FATAL_ERROR "${ICO}: image ${i} has an odd length ${length}; the resource is written in 16-bit words")
   endif()
   # The directory's planes and bit count may be 0; the group carries the image header's own.
-  math(EXPR o "${offset} + 12")
-  read_le(planes ${o} 2)
-  math(EXPR o "${offset} + 14")
-  read_le(bits ${o} 2)
+  read_le(planes "${offset} + 12" 2)
+  read_le(bits "${offset} + 14" 2)
 
   file(READ "${ICO}" hex OFFSET ${offset} LIMIT ${length} HEX)
   hex_words(words "${hex}")
@@ -88,7 +82,7 @@ foreach(i RANGE ${last})
   set(expect_offset ${end})
 endforeach()
 
-file(WRITE "${OUT}.tmp"
+file(WRITE "${OUT}"
 "// Generated from ${ICO} by icon_resources.cmake; do not edit.
 LANGUAGE 0, 0
 
@@ -99,5 +93,3 @@ ${images}// Icon group: reserved, type 1, count; then per image width | height <
     ${group}
 }
 ")
-file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
-file(REMOVE "${OUT}.tmp")
