@@ -21,7 +21,8 @@ IMG_NW = (8 + 109, 8 + 92)       # frmMain: 219 x 184 at (8, 8)
 IMG_NE = (232 + 109, 8 + 92)     # frmMain: at (232, 8)
 IMG_SW = (8 + 109, 192 + 92)     # frmMain: at (8, 192)
 IMG_SE = (232 + 109, 192 + 92)   # frmMain: at (232, 192)
-SUB_NE = (248 + 117, 8 + 100)    # quarter windows: 235 x 200 at (248, 8)
+SUB_NW = (8 + 117, 8 + 100)      # quarter windows: 235 x 200 at (8, 8)
+SUB_NE = (248 + 117, 8 + 100)    # at (248, 8)
 SUB_SW = (8 + 117, 216 + 100)    # at (8, 216)
 SUB_SE = (248 + 117, 216 + 100)  # at (248, 216)
 CMD_OK = (112 + 40, 80 + 20)     # frmNoMap: 81 x 41 at (112, 80)
@@ -378,16 +379,18 @@ class Walk:
 
     def end_of_program(self):
         # The notice and page 1 are hidden by now: they must not keep the program alive.
-        for title in (MAIN, "Northwest", "Northeast", "Southwest", "SW, NE (page 2)"):
+        for title in (MAIN, "Northwest", "Northeast", "Southwest", "SW, NE (page 2)", "NW, NW"):
             if self.program.poll() is not None:
                 raise Failure(f'the program ended before "{title}" was closed')
+            if title == "Northwest":  # still working with the main window gone
+                self.window("NW, NW", "Northwest", SUB_NW, (317, 344))
             run(["wmctrl", "-i", "-c", shown(title)], check=True)
             gone(title)
         started = time.monotonic()
         wait_for("the program to end", lambda: self.program.poll() is not None, 20)
         if self.program.returncode != 0:
             raise Failure(f"exit status {self.program.returncode}")
-        return f"ended {time.monotonic() - started:.2f} s after the last close, status 0"
+        return f"NW, NW opens after the main window closed; ended {time.monotonic() - started:.2f} s after the last close, status 0"
 
     STEPS = [
         ("main window", main_window),
