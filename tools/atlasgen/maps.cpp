@@ -1,0 +1,1547 @@
+// The 26 treasure-map drawings: parchment ground, coast and ripples traced from the
+// World's continuous height, glyphs for mountains, woods and houses, red X spots and a
+// legend of positions. Start at the table `kMaps`, then plan_treasure_maps() and render_map().
+#include "tools/atlasgen/maps.h"
+
+#include <QFile>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProcess>
+#include <QRawFont>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+namespace atlas::maps {
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// What each drawing shows. Sizes are the bitmaps'; shown is the size the program shrinks
+// a stretched picture to, so text can be set large enough to survive the shrink.
+
+enum class Legend {
+    TopLeft, Top, Bottom, BottomLeft, Left, Right, RightSide, UpperHalf, Below,
+    TwoColBottomLeft, TwoColRight, RightTwoLine,
+};
+
+enum Feature : unsigned {
+    kMountains = 1u << 0,   // a band of mountain glyphs where the ridges run
+    kWoods = 1u << 1,       // trees wherever the World has forest
+    kTown = 1u << 2,        // a town of the World should lie in the picture
+    kSettlement = 1u << 3,  // 3-7 houses
+    kBuilding = 1u << 4,    // one larger house, lower left
+    kHatched = 1u << 5,     // land drawn as a hatched outline
+    kDotted = 1u << 6,      // dotted coastline
+    kCompass = 1u << 7,
+    kWholeIsland = 1u << 8,  // one island seen whole
+    kIslandPair = 1u << 9,   // an island and a small island beside it
+    kTwoGroups = 1u << 10,   // spots fall in two clusters
+    kMountainEnd = 1u << 11, // the one spot sits at the east end of the mountains
+    kSpotsLow = 1u << 12,    // spots only in the lower half
+    kBareFoot = 1u << 13,    // bottom rows from column 16 stay bare (the picture below overlaps them)
+    kTightTop = 1u << 14,    // first legend line starts at row 6 (it shows in the overlap band)
+};
+
+struct Row {
+    const char* window;
+    const char* control;
+    int w, h;            // bitmap
+    int shown_w, shown_h;
+    const char* region;
+    int spots;
+    Legend legend;
+    unsigned features;
+    double land_lo, land_hi;  // wanted land fraction of the whole picture
+    double zoom_lo, zoom_hi;
+    double hint_x, hint_y;    // preferred centre, 0..1 across the sub-quarter; <0: none
+};
+
+/*  window      control   bitmap    shown     region  N  legend                   features                                   land        zoom      hint      */
+constexpr Row kMaps[] = {
+    {"frmNWNW",  "Image1", 282, 314, 282, 314, "NWNW",  2, Legend::TopLeft,        kCompass,                                  .30, .60,  5, 8,   .75, .80},
+    {"frmNWNE",  "Image3", 267, 261, 227, 221, "NWNE",  4, Legend::TopLeft,        kMountains,                                .45, .80,  5, 8,   -1, -1},
+    {"frmNWNE",  "Image2", 268, 395, 252, 371, "NWNE",  7, Legend::Top,            kMountains | kCompass,                     .45, .80,  4, 6,   -1, -1},
+    {"frmNWNE",  "Image1", 214, 208, 214, 208, "NWNE",  3, Legend::Top,            kMountains,                                .40, .80,  5, 8,   -1, -1},
+    {"frmNWSW",  "Image2", 301, 486, 269, 422, "NWSW", 14, Legend::TopLeft,        kMountains | kCompass,                     .45, .85,  4, 5,   -1, -1},
+    {"frmNWSW",  "Image1", 296, 348, 272, 316, "NWSW",  6, Legend::BottomLeft,     kMountains,                                .45, .85,  4, 6,   -1, -1},
+    {"frmNWSE",  "Image2", 600, 246, 536, 235, "NWSE", 17, Legend::TwoColRight,    kTwoGroups | kTown | kSettlement | kCompass, .30, .60, 4, 5,  .35, .45},
+    {"frmNWSE",  "Image1", 268, 277, 236, 253, "NWSE",  4, Legend::Bottom,         kWoods,                                    .40, .75,  5, 8,   -1, -1},
+    {"frmNENW",  "Image2", 537, 296, 505, 264, "NENW", 11, Legend::TwoColBottomLeft, kHatched | kBuilding | kCompass,         .40, .75,  4, 5,   -1, -1},
+    {"frmNENW",  "Image1", 257, 229, 225, 205, "NENW",  1, Legend::RightTwoLine,   kDotted | kMountains | kCompass | kMountainEnd, .35, .75, 5, 7, -1, -1},
+    {"frmSWNW",  "Image2", 353, 187, 353, 187, "SWNW",  3, Legend::BottomLeft,     kMountains,                                .35, .70,  4, 6,   -1, -1},
+    {"frmSWNW",  "Image1", 247, 145, 247, 145, "SWNW",  5, Legend::Left,           kMountains,                                .35, .75,  4, 6,   -1, -1},
+    {"frmSWNE1", "Image1", 482, 499, 441, 467, "SWNE", 27, Legend::RightSide,      kWoods | kTown | kSettlement | kMountains | kCompass, .45, .80, 4, 5, -1, -1},
+    {"frmSWNE2", "Image2", 286, 293, 283, 285, "SWNE", 10, Legend::TopLeft,        kWoods,                                    .45, .85,  4, 6,   -1, -1},
+    {"frmSWNE2", "Image1", 325, 310, 301, 286, "SWNE",  5, Legend::BottomLeft,     kWoods | kCompass,                         .40, .80,  4, 6,   -1, -1},
+    {"frmSWSW",  "Image2", 315, 242, 267, 225, "SWSW",  4, Legend::TopLeft,        kWholeIsland,                              .10, .50,  4, 10,  -1, -1},
+    {"frmSWSW",  "Image1", 251, 259, 211, 227, "SWSW",  6, Legend::TopLeft,        kWholeIsland | kCompass,                   .10, .50,  4, 10,  -1, -1},
+    {"frmSWSE",  "Image5", 163, 181, 163, 181, "SWSE",  4, Legend::Top,            kTightTop,                                 .25, .65,  5, 9,   -1, -1},
+    {"frmSWSE",  "Image4", 148, 233, 148, 233, "SWSE",  6, Legend::Top,            0,                                         .25, .65,  4, 8,   -1, -1},
+    {"frmSWSE",  "Image3", 160, 233, 160, 233, "SWSE",  4, Legend::Top,            0,                                         .25, .65,  5, 9,   -1, -1},
+    {"frmSWSE",  "Image2", 169, 328, 169, 328, "SWSE", 10, Legend::UpperHalf,      kSpotsLow | kBareFoot,                     .15, .60,  4, 7,   -1, -1},
+    {"frmSWSE",  "Image1", 271, 263, 271, 263, "SWSE",  4, Legend::BottomLeft,     kTown | kSettlement | kCompass,            .15, .55,  4, 8,   .10, .50},
+    {"frmSENW",  "Image2", 400, 313, 344, 289, "SENW", 10, Legend::Left,           kWholeIsland | kSettlement | kWoods,       .12, .55,  4, 10,  .75, -1},
+    {"frmSENW",  "Image1", 298, 500, 265, 452, "SENW", 13, Legend::Below,          kIslandPair | kSettlement | kCompass,      .10, .50,  4, 10,  -1, -1},
+    {"frmSESW",  "Image1", 300, 296, 300, 296, "SESW",  6, Legend::BottomLeft,     kWholeIsland | kSettlement | kWoods | kCompass, .10, .55, 4, 10, .25, .25},
+    {"frmSESE",  "Image1", 478, 308, 478, 308, "SESE", 14, Legend::Right,          kWoods | kCompass,                         .35, .70,  4, 6,   -1, -1},
+};
+static_assert(std::size(kMaps) == 26);
+
+// ---------------------------------------------------------------------------------------
+// Colours of the art direction.
+
+constexpr QColor kParchment{233, 216, 174};
+constexpr QColor kWarmBrown{120, 84, 48};
+constexpr QColor kInk{59, 42, 26};
+constexpr QColor kHatch{74, 50, 34};
+constexpr QColor kRed{139, 42, 30};
+
+// ---------------------------------------------------------------------------------------
+// Own PRNG and noise: standard-library distributions differ between implementations.
+
+struct Rng {
+    std::uint64_t s;
+    explicit Rng(std::uint64_t seed) : s(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    double uniform() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
+    double range(double a, double b) { return a + (b - a) * uniform(); }
+    int below(int n) { return int(next() % std::uint64_t(n)); }
+};
+
+std::uint64_t seed_of(const std::string& s) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+class Simplex {
+public:
+    explicit Simplex(std::uint64_t seed) {
+        Rng r(seed);
+        for (int i = 0; i < 256; ++i) perm_[i] = std::uint8_t(i);
+        for (int i = 255; i > 0; --i) std::swap(perm_[i], perm_[r.below(i + 1)]);
+        for (int i = 0; i < 256; ++i) perm_[256 + i] = perm_[i];
+    }
+    double operator()(double x, double y) const {
+        constexpr double F2 = 0.36602540378443865, G2 = 0.21132486540518713;
+        const double s = (x + y) * F2;
+        const int i = int(std::floor(x + s)), j = int(std::floor(y + s));
+        const double t = (i + j) * G2;
+        const double x0 = x - (i - t), y0 = y - (j - t);
+        const int i1 = x0 > y0 ? 1 : 0, j1 = x0 > y0 ? 0 : 1;
+        const double x1 = x0 - i1 + G2, y1 = y0 - j1 + G2, x2 = x0 - 1 + 2 * G2, y2 = y0 - 1 + 2 * G2;
+        const int ii = i & 255, jj = j & 255;
+        return 70.0 * (corner(perm_[ii + perm_[jj]], x0, y0) + corner(perm_[ii + i1 + perm_[jj + j1]], x1, y1) +
+                       corner(perm_[ii + 1 + perm_[jj + 1]], x2, y2));
+    }
+    double fbm(double x, double y, int octaves) const {
+        double sum = 0, amp = 0.5, f = 1, norm = 0;
+        for (int o = 0; o < octaves; ++o) {
+            sum += amp * (*this)(x * f + 17.3 * o, y * f - 9.1 * o);
+            norm += amp;
+            amp *= 0.5;
+            f *= 2;
+        }
+        return sum / norm;
+    }
+
+private:
+    static double corner(int h, double x, double y) {
+        double t = 0.5 - x * x - y * y;
+        if (t < 0) return 0;
+        static constexpr double gx[8] = {1, -1, 1, -1, 1, -1, 0, 0}, gy[8] = {1, 1, -1, -1, 0, 0, 1, -1};
+        t *= t;
+        return t * t * (gx[h & 7] * x + gy[h & 7] * y);
+    }
+    std::array<std::uint8_t, 512> perm_{};
+};
+
+double smoothstep(double a, double b, double x) {
+    const double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
+// ---------------------------------------------------------------------------------------
+// Fonts, loaded from the Debian font files by name so the look never depends on matching.
+
+struct Fonts {
+    QRawFont text;   // legend
+    QRawFont bold;   // spot numbers
+    QRawFont serif;  // the compass N
+};
+
+QString font_file(const char* pattern, const char* want_file) {
+    QProcess fc;
+    fc.start("fc-match", {"-f", "%{file}", pattern});
+    fc.waitForFinished(10000);
+    const QString path = QString::fromLocal8Bit(fc.readAllStandardOutput()).trimmed();
+    if (!path.endsWith(QLatin1String("/") + want_file) || !QFile::exists(path))
+        throw std::runtime_error(std::string("font file ") + want_file + " not found (fonts-dejavu installed?)");
+    return path;
+}
+
+const QString& font_path(int which) {
+    static const std::array<QString, 4> paths = {
+        font_file("DejaVu Sans Condensed:style=Book", "DejaVuSansCondensed.ttf"),
+        font_file("DejaVu Sans Condensed:style=Bold", "DejaVuSansCondensed-Bold.ttf"),
+        font_file("DejaVu Serif:style=Bold", "DejaVuSerif-Bold.ttf"),
+        font_file("DejaVu Sans:style=Book", "DejaVuSans.ttf"),
+    };
+    return paths[std::size_t(which)];
+}
+
+Fonts fonts_at(int px) {
+    return Fonts{QRawFont(font_path(0), px, QFont::PreferFullHinting), QRawFont(font_path(1), px, QFont::PreferFullHinting),
+                 QRawFont(font_path(2), 11, QFont::PreferFullHinting)};
+}
+
+// One line of text laid out on whole pixels; x positions are relative to the pen start.
+struct Line {
+    QVector<quint32> glyphs;
+    QVector<QPointF> pos;
+    int advance = 0;
+};
+
+Line shape(const QRawFont& font, const QString& s) {
+    Line line;
+    line.glyphs = font.glyphIndexesForString(s);
+    const QVector<QPointF> adv = font.advancesForGlyphIndexes(line.glyphs);
+    double x = 0;
+    for (int i = 0; i < line.glyphs.size(); ++i) {
+        line.pos.push_back(QPointF(std::round(x), 0));
+        x += adv[i].x();
+    }
+    line.advance = int(std::round(x));
+    return line;
+}
+
+void draw_line(QPainter& p, const QRawFont& font, const Line& line, int x, int baseline) {
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(line.glyphs);
+    QVector<QPointF> pos = line.pos;
+    for (QPointF& q : pos) q += QPointF(x, baseline);
+    run.setPositions(pos);
+    p.drawGlyphRun(QPointF(0, 0), run);
+}
+
+// ---------------------------------------------------------------------------------------
+// Positions and sub-quarters.
+
+std::string hemi(double minutes_f, char pos, char neg) {
+    const long m = std::lround(minutes_f);
+    const long a = std::labs(m);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%ld\xC2\xB0%02ld'%c", a / 60, a % 60, m < 0 ? neg : pos);
+    return buf;
+}
+
+std::string lat_of(double wy) { return hemi((400.0 - wy) * 10.0, 'N', 'S'); }
+std::string lon_of(double wx) { return hemi((wx - 470.0) * 10.0, 'E', 'W'); }
+
+const Row& row_of(const MapPlan& plan) {
+    for (const Row& r : kMaps)
+        if (plan.file == std::string(r.window) + "-" + r.control + ".bmp") return r;
+    throw std::runtime_error("no treasure map named " + plan.file);
+}
+
+// Rows in parallel: the World is immutable, and each row writes only its own samples.
+template <class F>
+void for_rows(int rows, F&& fn) {
+    const int n = int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    std::vector<std::thread> pool;
+    for (int t = 0; t < n; ++t)
+        pool.emplace_back([&, t] {
+            for (int j = t; j < rows; j += n) fn(j);
+        });
+    for (auto& th : pool) th.join();
+}
+
+// ---------------------------------------------------------------------------------------
+// Fields sampled on the picture grid, padded so lines run on past the picture's edge.
+
+constexpr int kPad = 14;
+
+struct Field {
+    int w = 0, h = 0;  // padded size; sample (i, j) is picture pixel centre (i - kPad + 0.5, j - kPad + 0.5)
+    std::vector<float> height, sd, sea_dist, ridge, forest;
+    float at(const std::vector<float>& f, double px, double py) const {
+        const int i = std::clamp(int(std::floor(px)) + kPad, 0, w - 1), j = std::clamp(int(std::floor(py)) + kPad, 0, h - 1);
+        return f[std::size_t(j) * w + i];
+    }
+    bool land(double px, double py) const { return at(height, px, py) > 0; }
+};
+
+// Squared Euclidean distance transform of one row or column (Felzenszwalb and Huttenlocher).
+void edt_1d(const float* f, float* d, int n, std::vector<int>& v, std::vector<float>& z) {
+    v.assign(std::size_t(n), 0);
+    z.assign(std::size_t(n) + 1, 0);
+    int k = 0;
+    v[0] = 0;
+    z[0] = -1e20f;
+    z[1] = 1e20f;
+    for (int q = 1; q < n; ++q) {
+        float s;
+        for (;;) {
+            const int p = v[std::size_t(k)];
+            s = ((f[q] + float(q) * q) - (f[p] + float(p) * p)) / (2.0f * (q - p));
+            if (s <= z[std::size_t(k)] && k > 0) --k;
+            else break;
+        }
+        if (s <= z[std::size_t(k)]) { v[0] = q; z[0] = -1e20f; z[1] = 1e20f; k = 0; continue; }
+        ++k;
+        v[std::size_t(k)] = q;
+        z[std::size_t(k)] = s;
+        z[std::size_t(k) + 1] = 1e20f;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[std::size_t(k) + 1] < q) ++k;
+        const int p = v[std::size_t(k)];
+        d[q] = float(q - p) * float(q - p) + f[p];
+    }
+}
+
+std::vector<float> distance_to(const std::vector<std::uint8_t>& target, int w, int h) {
+    const float inf = 1e10f;
+    std::vector<float> f(target.size());
+    for (std::size_t i = 0; i < f.size(); ++i) f[i] = target[i] ? 0 : inf;
+    std::vector<int> v;
+    std::vector<float> z, col(std::size_t(std::max(w, h))), out(std::size_t(std::max(w, h)));
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) col[std::size_t(y)] = f[std::size_t(y) * w + x];
+        edt_1d(col.data(), out.data(), h, v, z);
+        for (int y = 0; y < h; ++y) f[std::size_t(y) * w + x] = out[std::size_t(y)];
+    }
+    for (int y = 0; y < h; ++y) {
+        edt_1d(&f[std::size_t(y) * w], out.data(), w, v, z);
+        for (int x = 0; x < w; ++x) f[std::size_t(y) * w + x] = std::sqrt(out[std::size_t(x)]);
+    }
+    return f;
+}
+
+Field sample_field(const World& world, const MapPlan& plan) {
+    Field f;
+    f.w = plan.width + 2 * kPad;
+    f.h = plan.height + 2 * kPad;
+    const std::size_t n = std::size_t(f.w) * f.h;
+    f.height.resize(n);
+    f.ridge.resize(n);
+    f.forest.resize(n);
+    // Ridge and forest change slowly: sample them every 3 px and interpolate.
+    constexpr int kCoarse = 3;
+    const int cw = f.w / kCoarse + 2, ch = f.h / kCoarse + 2;
+    std::vector<float> cr(std::size_t(cw) * ch), cf(std::size_t(cw) * ch);
+    for_rows(ch, [&](int b) {
+        for (int a = 0; a < cw; ++a) {
+            const double wx = plan.world_x(a * kCoarse - kPad + 0.5), wy = plan.world_y(b * kCoarse - kPad + 0.5);
+            cr[std::size_t(b) * cw + a] = float(world.ridge(wx, wy));
+            cf[std::size_t(b) * cw + a] = float(world.forest(wx, wy));
+        }
+    });
+    for_rows(f.h, [&](int j) {
+        for (int i = 0; i < f.w; ++i) {
+            const std::size_t k = std::size_t(j) * f.w + i;
+            f.height[k] = float(world.height(plan.world_x(i - kPad + 0.5), plan.world_y(j - kPad + 0.5)));
+            const int a = i / kCoarse, b = j / kCoarse;
+            const float u = float(i % kCoarse) / kCoarse, v = float(j % kCoarse) / kCoarse;
+            const auto lerp2 = [&](const std::vector<float>& g) {
+                const std::size_t k0 = std::size_t(b) * cw + a;
+                return (g[k0] * (1 - u) + g[k0 + 1] * u) * (1 - v) + (g[k0 + cw] * (1 - u) + g[k0 + cw + 1] * u) * v;
+            };
+            f.ridge[k] = lerp2(cr);
+            f.forest[k] = lerp2(cf);
+        }
+    });
+    // Height over its gradient: a signed distance to the coast in picture pixels, good
+    // enough near the coast for an antialiased land mask that sits on the traced line.
+    f.sd.resize(n);
+    for (int j = 0; j < f.h; ++j)
+        for (int i = 0; i < f.w; ++i) {
+            const auto H = [&](int a, int b) { return f.height[std::size_t(std::clamp(b, 0, f.h - 1)) * f.w + std::clamp(a, 0, f.w - 1)]; };
+            const double gx = (H(i + 1, j) - H(i - 1, j)) * 0.5, gy = (H(i, j + 1) - H(i, j - 1)) * 0.5;
+            const double g = std::sqrt(gx * gx + gy * gy);
+            const double hv = H(i, j);
+            f.sd[std::size_t(j) * f.w + i] = float(g > 1e-9 ? std::clamp(hv / g, -8.0, 8.0) : (hv > 0 ? 8.0 : -8.0));
+        }
+    std::vector<std::uint8_t> land(n);
+    for (std::size_t k = 0; k < n; ++k) land[k] = f.height[k] > 0;
+    f.sea_dist = distance_to(land, f.w, f.h);
+    return f;
+}
+
+// ---------------------------------------------------------------------------------------
+// Contours: marching squares on a padded grid, chained into polylines in picture pixels.
+
+using Poly = std::vector<QPointF>;
+struct Contour { Poly pts; bool closed; };
+
+std::vector<Contour> trace(const std::vector<float>& v, int w, int h, float level) {
+    // Edge ids: 2 * corner index for the edge going right, + 1 for the edge going down.
+    const auto val = [&](int i, int j) { return double(v[std::size_t(j) * w + i]) - level; };
+    const auto cross = [&](int id) {
+        const int c = id / 2, i = c % w, j = c / w;
+        const int i2 = (id & 1) ? i : i + 1, j2 = (id & 1) ? j + 1 : j;
+        const double a = val(i, j), b = val(i2, j2);
+        double t = a / (a - b);
+        if (!std::isfinite(t)) t = 0.5;
+        t = std::clamp(t, 0.0, 1.0);
+        return QPointF(i + (i2 - i) * t - kPad + 0.5, j + (j2 - j) * t - kPad + 0.5);
+    };
+    std::vector<std::array<int, 2>> segs;
+    for (int j = 0; j + 1 < h; ++j)
+        for (int i = 0; i + 1 < w; ++i) {
+            const bool a = val(i, j) > 0, b = val(i + 1, j) > 0, c = val(i + 1, j + 1) > 0, d = val(i, j + 1) > 0;
+            const int code = a | (b << 1) | (c << 2) | (d << 3);
+            if (code == 0 || code == 15) continue;
+            const int top = 2 * (j * w + i), left = 2 * (j * w + i) + 1, right = 2 * (j * w + i + 1) + 1, bottom = 2 * ((j + 1) * w + i);
+            const auto add = [&](int e1, int e2) { segs.push_back({e1, e2}); };
+            switch (code) {
+            case 1: case 14: add(left, top); break;
+            case 2: case 13: add(top, right); break;
+            case 3: case 12: add(left, right); break;
+            case 4: case 11: add(right, bottom); break;
+            case 6: case 9: add(top, bottom); break;
+            case 7: case 8: add(left, bottom); break;
+            case 5: case 10: {
+                const bool centre = (val(i, j) + val(i + 1, j) + val(i + 1, j + 1) + val(i, j + 1)) > 0;
+                if ((code == 5) == centre) { add(left, bottom); add(top, right); }
+                else { add(left, top); add(right, bottom); }
+                break;
+            }
+            }
+        }
+    std::map<int, std::vector<int>> by_edge;
+    for (int s = 0; s < int(segs.size()); ++s) {
+        by_edge[segs[std::size_t(s)][0]].push_back(s);
+        by_edge[segs[std::size_t(s)][1]].push_back(s);
+    }
+    std::vector<char> used(segs.size(), 0);
+    std::vector<Contour> out;
+    const auto other_seg = [&](int edge, int s) {
+        for (int t : by_edge[edge]) if (t != s && !used[std::size_t(t)]) return t;
+        return -1;
+    };
+    // Start open chains at edges that only one segment touches, then close the loops.
+    std::vector<int> order;
+    for (auto& [edge, list] : by_edge) if (list.size() == 1) order.push_back(list[0]);
+    for (int s = 0; s < int(segs.size()); ++s) order.push_back(s);
+    for (int s0 : order) {
+        if (used[std::size_t(s0)]) continue;
+        int start_edge = segs[std::size_t(s0)][0];
+        if (by_edge[start_edge].size() != 1 && by_edge[segs[std::size_t(s0)][1]].size() == 1) start_edge = segs[std::size_t(s0)][1];
+        std::vector<int> edges{start_edge};
+        int s = s0, e = start_edge;
+        for (;;) {
+            used[std::size_t(s)] = 1;
+            const int next_e = segs[std::size_t(s)][0] == e ? segs[std::size_t(s)][1] : segs[std::size_t(s)][0];
+            edges.push_back(next_e);
+            const int t = other_seg(next_e, s);
+            if (t < 0) break;
+            s = t;
+            e = next_e;
+        }
+        Contour c;
+        c.closed = edges.size() > 3 && edges.front() == edges.back();
+        if (c.closed) edges.pop_back();
+        for (int id : edges) c.pts.push_back(cross(id));
+        if (c.pts.size() >= 2) out.push_back(std::move(c));
+    }
+    return out;
+}
+
+Poly chaikin(const Poly& p, bool closed, int passes) {
+    Poly cur = p;
+    for (int pass = 0; pass < passes && cur.size() > 2; ++pass) {
+        Poly next;
+        const std::size_t n = cur.size();
+        if (!closed) next.push_back(cur.front());
+        const std::size_t last = closed ? n : n - 1;
+        for (std::size_t i = 0; i < last; ++i) {
+            const QPointF a = cur[i], b = cur[(i + 1) % n];
+            next.push_back(a * 0.75 + b * 0.25);
+            next.push_back(a * 0.25 + b * 0.75);
+        }
+        if (!closed) next.push_back(cur.back());
+        cur = std::move(next);
+    }
+    return cur;
+}
+
+// A hand's wobble: a slow perpendicular offset of 0.3-0.6 px along the line.
+Poly jitter(const Poly& p, const Simplex& noise, double amp, double phase) {
+    Poly out = p;
+    double s = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const QPointF a = p[i > 0 ? i - 1 : i], b = p[i + 1 < p.size() ? i + 1 : i];
+        if (i > 0) s += std::hypot(p[i].x() - p[i - 1].x(), p[i].y() - p[i - 1].y());
+        QPointF t = b - a;
+        const double len = std::hypot(t.x(), t.y());
+        if (len < 1e-9) continue;
+        const QPointF nrm(-t.y() / len, t.x() / len);
+        const double n = noise(s / 7.0 + phase, phase * 0.37);
+        out[i] = p[i] + nrm * (amp * (n >= 0 ? 0.3 + 0.3 * n : -0.3 + 0.3 * n) / 0.6);
+    }
+    return out;
+}
+
+QPainterPath path_of(const Poly& p, bool closed) {
+    QPainterPath path;
+    if (p.empty()) return path;
+    path.moveTo(p[0]);
+    for (std::size_t i = 1; i < p.size(); ++i) path.lineTo(p[i]);
+    if (closed) path.closeSubpath();
+    return path;
+}
+
+// ---------------------------------------------------------------------------------------
+// Planning: where each map lies, where its legend stands, where its spots fall.
+
+int text_px(const Row& r) {
+    // 11 px on screen after the program's shrink, never less.
+    const double shrink = std::min(double(r.shown_w) / r.w, double(r.shown_h) / r.h);
+    return std::max(11, int(std::ceil(11.0 / shrink - 0.25)));
+}
+
+int edge_band(const Row& r) { return std::max(10, int(std::lround(0.09 * std::min(r.w, r.h)))); }
+// The picture that lies over another's foot shows its top rows there: a thin top band only.
+int top_band(const Row& r) { return (r.features & kTightTop) ? 4 : edge_band(r); }
+
+struct LegendLayout {
+    int px = 11, step = 14, ascent = 10;
+    int num_w = 0, lat_w = 0, lon_w = 0, gap = 0, space = 0;
+    int col_w = 0;  // one column's width
+    int cols = 1;
+    std::vector<int> col_of;   // per entry
+    std::vector<int> line_of;  // per entry, first line within its column
+    int lines_per_col = 0;
+    int box_w = 0, box_h = 0;
+    int top_offset = 0;  // first row of ink below a line's top
+};
+
+constexpr int kLegendPad = 3;
+
+LegendLayout legend_layout(const Row& r) {
+    LegendLayout L;
+    L.px = text_px(r);
+    const Fonts f = fonts_at(L.px);
+    L.ascent = int(std::ceil(f.text.ascent()));
+    L.step = int(std::ceil(f.text.ascent() + f.text.descent())) + 1;
+    L.num_w = shape(f.text, QString::number(std::max(r.spots, 9))).advance;
+    L.lat_w = shape(f.text, QString::fromUtf8("66\xC2\xB0" "00'N")).advance;
+    L.lon_w = shape(f.text, QString::fromUtf8("78\xC2\xB0" "00'W")).advance;
+    L.space = shape(f.text, " ").advance;
+    L.gap = 2 * L.space;
+    const bool two_line = r.legend == Legend::RightTwoLine;
+    L.col_w = two_line ? L.num_w + L.gap + std::max(L.lat_w, L.lon_w) : L.num_w + L.gap + L.lat_w + L.space + 1 + L.lon_w;
+    const int n = r.spots;
+    int split = n;  // entries in the first column
+    if (r.legend == Legend::TwoColRight) split = 7;
+    if (r.legend == Legend::TwoColBottomLeft) split = 5;
+    L.cols = split < n ? 2 : 1;
+    for (int i = 0; i < n; ++i) {
+        L.col_of.push_back(i < split ? 0 : 1);
+        L.line_of.push_back((i < split ? i : i - split) * (two_line ? 2 : 1));
+    }
+    L.lines_per_col = std::max(split, n - split) * (two_line ? 2 : 1);
+    const int col_gap = 3 * L.space;
+    L.box_w = L.cols * L.col_w + (L.cols - 1) * col_gap + 2 * kLegendPad;
+    L.box_h = L.lines_per_col * L.step + 2 * kLegendPad;
+    // Where the digits' ink starts below the line's top: measured, so the overlap rule of
+    // the five-picture page holds whatever the hinting does.
+    QImage probe(L.col_w + 8, L.step + 8, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(Qt::transparent);
+    {
+        QPainter p(&probe);
+        p.setPen(Qt::black);
+        draw_line(p, f.text, shape(f.text, QString::fromUtf8("1 18\xC2\xB0" "40'N 07\xC2\xB0" "40'W")), 2, 4 + L.ascent);
+    }
+    L.top_offset = 0;
+    for (int y = 0; y < probe.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < probe.width(); ++x) ink |= qAlpha(probe.pixel(x, y)) > 8;
+        if (ink) { L.top_offset = y - 4; break; }
+    }
+    return L;
+}
+
+PxRect legend_box(const Row& r, const LegendLayout& L) {
+    const int e = edge_band(r), et = top_band(r);
+    const int in_x0 = e, in_x1 = r.w - e, in_y0 = et, in_y1 = r.h - e;
+    const int bw = L.box_w, bh = L.box_h;
+    const int cy = (in_y0 + in_y1 - bh) / 2, cx = (in_x0 + in_x1 - bw) / 2;
+    switch (r.legend) {
+    case Legend::TopLeft: return {in_x0, in_y0, bw, bh};
+    case Legend::Top:
+    case Legend::UpperHalf:
+        if (r.features & kTightTop) return {cx, 6 - L.top_offset - kLegendPad, bw, bh};
+        return {cx, in_y0, bw, bh};
+    case Legend::Bottom:
+    case Legend::Below: return {cx, in_y1 - bh, bw, bh};
+    case Legend::BottomLeft:
+    case Legend::TwoColBottomLeft: return {in_x0, in_y1 - bh, bw, bh};
+    case Legend::Left: return {in_x0, cy, bw, bh};
+    case Legend::Right:
+    case Legend::RightSide:
+    case Legend::RightTwoLine:
+    case Legend::TwoColRight: return {in_x1 - bw, cy, bw, bh};
+    }
+    return {};
+}
+
+// The area the drawing keeps free of map ink around the legend.
+PxRect legend_clear(const MapPlan& plan, const Row& r) {
+    PxRect b = plan.legend_box;
+    if (r.legend == Legend::Below) return {0, b.y - 6, plan.width, plan.height - (b.y - 6)};
+    return {b.x - 4, b.y - 4, b.w + 8, b.h + 8};
+}
+
+struct RegionRaster {
+    WorldRect rect;
+    int w, h;
+    double step;
+    std::vector<float> height, ridge, forest;
+    std::vector<int> comp;           // land component id, -1 for sea
+    std::vector<std::array<int, 5>> comps;  // x0, y0, x1, y1 (raster cells), area
+};
+
+RegionRaster raster_region(const World& world, const std::string& code) {
+    RegionRaster R;
+    R.rect = subquarter_rect(code);
+    R.step = 0.5;
+    R.w = int((R.rect.x1 - R.rect.x0) / R.step);
+    R.h = int((R.rect.y1 - R.rect.y0) / R.step);
+    const std::size_t n = std::size_t(R.w) * R.h;
+    R.height.resize(n);
+    R.ridge.resize(n);
+    R.forest.resize(n);
+    for_rows(R.h, [&](int j) {
+        for (int i = 0; i < R.w; ++i) {
+            const double x = R.rect.x0 + (i + 0.5) * R.step, y = R.rect.y0 + (j + 0.5) * R.step;
+            const std::size_t k = std::size_t(j) * R.w + i;
+            R.height[k] = float(world.height(x, y));
+            if (i % 2 == 0 && j % 2 == 0) {
+                R.ridge[k] = float(world.ridge(x, y));
+                R.forest[k] = float(world.forest(x, y));
+            } else {
+                R.ridge[k] = -1;
+            }
+        }
+    });
+    // Ridge and forest only every other sample; the rest copy their neighbour.
+    for (int j = 0; j < R.h; ++j)
+        for (int i = 0; i < R.w; ++i) {
+            const std::size_t k = std::size_t(j) * R.w + i;
+            if (R.ridge[k] >= 0 && (i % 2 == 0 && j % 2 == 0)) continue;
+            const std::size_t src = std::size_t(j - j % 2) * R.w + (i - i % 2);
+            R.ridge[k] = R.ridge[src];
+            R.forest[k] = R.forest[src];
+        }
+    R.comp.assign(n, -1);
+    std::vector<int> stack;
+    for (std::size_t k0 = 0; k0 < n; ++k0) {
+        if (R.height[k0] <= 0 || R.comp[k0] >= 0) continue;
+        const int id = int(R.comps.size());
+        std::array<int, 5> bb{R.w, R.h, -1, -1, 0};
+        stack.push_back(int(k0));
+        R.comp[k0] = id;
+        while (!stack.empty()) {
+            const int k = stack.back();
+            stack.pop_back();
+            const int i = k % R.w, j = k / R.w;
+            bb[0] = std::min(bb[0], i); bb[1] = std::min(bb[1], j); bb[2] = std::max(bb[2], i); bb[3] = std::max(bb[3], j); ++bb[4];
+            const int nb[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            for (auto& d : nb) {
+                const int a = i + d[0], b = j + d[1];
+                if (a < 0 || b < 0 || a >= R.w || b >= R.h) continue;
+                const std::size_t kk = std::size_t(b) * R.w + a;
+                if (R.height[kk] > 0 && R.comp[kk] < 0) { R.comp[kk] = id; stack.push_back(int(kk)); }
+            }
+        }
+        R.comps.push_back(bb);
+    }
+    return R;
+}
+
+struct Candidate { double score; double x0, y0, zoom; };
+
+// Scores one placement of the picture in its sub-quarter by what its row asks for.
+double score_rect(const Row& r, const RegionRaster& R, const World& world, double x0, double y0, double zoom, const PxRect& clear) {
+    const double ww = r.w / zoom, wh = r.h / zoom;
+    const int N = 28;
+    int land = 0, land_free = 0, free = 0, land_legend = 0, legend = 0;
+    double ridge = 0, forest = 0, ridge_w = 0, ridge_e = 0;
+    std::map<int, int> seen;  // land component -> samples in the free area
+    const int e = edge_band(r) + 8;
+    for (int b = 0; b < N; ++b)
+        for (int a = 0; a < N; ++a) {
+            const double px = (a + 0.5) * r.w / N, py = (b + 0.5) * r.h / N;
+            const double wx = x0 + px / zoom, wy = y0 + py / zoom;
+            const int i = std::clamp(int((wx - R.rect.x0) / R.step), 0, R.w - 1), j = std::clamp(int((wy - R.rect.y0) / R.step), 0, R.h - 1);
+            const std::size_t k = std::size_t(j) * R.w + i;
+            const bool is_land = R.height[k] > 0;
+            land += is_land;
+            (px < r.w * 0.45 ? ridge_w : ridge_e) += is_land && px > e && px < r.w - e ? R.ridge[k] : 0;
+            const bool in_legend = clear.contains(px, py);
+            if (in_legend) { ++legend; land_legend += is_land; continue; }
+            const bool usable = px > e && px < r.w - e && py > e && py < r.h - e && (!(r.features & kSpotsLow) || py > r.h * 0.55);
+            if (!usable) continue;
+            ++free;
+            if (is_land) ++seen[R.comp[k]];
+            if (is_land && R.height[k] > 0.02f) {
+                ++land_free;
+                ridge += R.ridge[k];
+                forest += R.forest[k];
+            }
+        }
+    const double f = double(land) / (N * N);
+    double s = 0;
+    s -= 6 * std::max(0.0, r.land_lo - f) + 6 * std::max(0.0, f - r.land_hi);
+    s -= legend ? 1.2 * double(land_legend) / legend : 0;
+    const double free_land = free ? double(land_free) / free : 0;
+    s += 0.8 * std::min(free_land, 0.5);
+    // Enough room for the spots, each with its number beside it.
+    const double need = r.spots * 300.0 / (double(r.w) * r.h / (N * N));
+    if (land_free < need) s -= 3 + 0.2 * (need - land_free);
+    if (r.features & kMountains) {
+        const double mean = land_free ? ridge / land_free : 0;
+        s += 4.0 * std::min(0.4, mean) - (mean < 0.22 ? 3.0 : 0.0);
+    }
+    if (r.features & kMountainEnd) s += 2.0 * std::clamp((ridge_w - 2 * ridge_e) / (N * N * 0.1), -1.0, 1.0);
+    if (r.features & kWoods) s += 1.0 * std::min(0.5, land_free ? forest / land_free : 0);
+    if (r.features & kTown) {
+        bool any = false;
+        for (const Town& t : world.towns()) {
+            const double px = (t.x - x0) * zoom, py = (t.y - y0) * zoom;
+            any |= px > e && px < r.w - e && py > e && py < r.h - e && !clear.contains(px, py);
+        }
+        s += any ? 1.5 : 0;
+    }
+    if (r.features & (kWholeIsland | kIslandPair)) {
+        // Components seen whole, clear of the legend.
+        std::vector<int> areas;
+        int biggest_seen = -1, biggest_count = 0;
+        for (auto& [id, count] : seen)
+            if (count > biggest_count) { biggest_count = count; biggest_seen = id; }
+        int small_whole = 0;
+        for (int id = 0; id < int(R.comps.size()); ++id) {
+            const auto& c = R.comps[std::size_t(id)];
+            const double cx0 = R.rect.x0 + c[0] * R.step, cy0 = R.rect.y0 + c[1] * R.step;
+            const double cx1 = R.rect.x0 + (c[2] + 1) * R.step, cy1 = R.rect.y0 + (c[3] + 1) * R.step;
+            const double px0 = (cx0 - x0) * zoom, py0 = (cy0 - y0) * zoom, px1 = (cx1 - x0) * zoom, py1 = (cy1 - y0) * zoom;
+            if (c[0] == 0 || c[1] == 0 || c[2] == R.w - 1 || c[3] == R.h - 1) continue;
+            if (px0 < 3 || py0 < 3 || px1 > r.w - 3 || py1 > r.h - 3) {
+                if (px1 > 0 && py1 > 0 && px0 < r.w && py0 < r.h) s -= 0.15;  // cut by the frame
+                continue;
+            }
+            const bool hits = px1 > clear.x && px0 < clear.x + clear.w && py1 > clear.y && py0 < clear.y + clear.h;
+            if (hits) { s -= 0.3; continue; }
+            areas.push_back(int(c[4] * R.step * R.step * zoom * zoom));
+            if (id != biggest_seen) small_whole = std::max(small_whole, areas.back());
+        }
+        std::sort(areas.rbegin(), areas.rend());
+        const double pic = double(r.w) * r.h;
+        const double big = areas.empty() ? 0 : areas[0] / pic;
+        s += areas.empty() ? -4 : 3 * std::min(big, 0.30) / 0.30;
+        if (r.features & kIslandPair) {
+            // An island (seen whole or not) with a small one beside it, seen whole.
+            const double big_share = free ? double(biggest_count) / free : 0;
+            s += 2.0 * std::min(1.0, small_whole / (0.02 * pic)) + 3.0 * std::min(big_share, 0.3) / 0.3 - (small_whole ? 0 : 3);
+        }
+        if (r.features & kWholeIsland) s -= areas.size() >= 2 ? 0.1 * (areas.size() - 1) : 0;
+    }
+    if (r.hint_x >= 0) {
+        const double cx = (x0 + ww / 2 - R.rect.x0) / (R.rect.x1 - R.rect.x0);
+        s -= 1.5 * std::abs(cx - r.hint_x);
+    }
+    if (r.hint_y >= 0) {
+        const double cy = (y0 + wh / 2 - R.rect.y0) / (R.rect.y1 - R.rect.y0);
+        s -= 1.5 * std::abs(cy - r.hint_y);
+    }
+    // Prefer more zoom: the detail is what the drawings are for.
+    s += 0.05 * zoom;
+    return s;
+}
+
+// Land pixels fit for a spot: clear of the coast, the frame band, the legend and glyphs.
+struct Blocker { double x, y, r; };
+
+struct Design {
+    std::vector<QPointF> mountains;  // base centres
+    std::vector<double> mountain_w;
+    std::vector<QPointF> trees;
+    std::vector<QPointF> houses;
+    QPointF building{-1, -1};
+    QPointF compass{-1, -1};
+    double compass_r = 0;
+};
+
+Design design_map(const World& world, const MapPlan& plan, const Row& r, const Field& f) {
+    Design d;
+    Rng rng(seed_of(plan.file) ^ 0x5eedull);
+    const PxRect clear = legend_clear(plan, r);
+    const int e = plan.edge_band;
+    const auto inside = [&](double x, double y, double m) {
+        return x > m && y > m && x < plan.width - m && y < plan.height - m && !clear.contains(x, y) &&
+               !(x > clear.x - m && x < clear.x + clear.w + m && y > clear.y - m && y < clear.y + clear.h + m);
+    };
+    // Compass: the corner with the most open sea, away from the legend.
+    if (r.features & kCompass) {
+        const double rad = std::clamp(std::min(plan.width, plan.height) * 0.075, 13.0, 20.0);
+        double best = -1e9;
+        for (int cy = 0; cy < 5; ++cy)
+            for (int cx = 0; cx < 5; ++cx) {
+                const double x = e + rad + 2 + (plan.width - 2 * (e + rad + 2)) * cx / 4.0;
+                const double y = e + rad + 10 + (plan.height - 2 * (e + rad + 2) - 8) * cy / 4.0;
+                if (!inside(x, y - 6, rad + 6)) continue;
+                double sea = 0;
+                for (int k = 0; k < 24; ++k) {
+                    const double a = k * 0.2618 * 1, rr = rad * (0.3 + 0.7 * (k % 3) / 2.0) + 2;
+                    sea += f.at(f.sea_dist, x + rr * std::cos(a), y + rr * std::sin(a)) > 3 ? 1 : -2;
+                }
+                const bool corner = (cx == 0 || cx == 4) && (cy == 0 || cy == 4);
+                const double s = sea + (corner ? 6 : 0) + ((cx == 4 && cy == 0) ? 3 : 0);
+                if (s > best) { best = s; d.compass = QPointF(x, y); }
+            }
+        d.compass_r = rad;
+        if (best < 0 && !(r.features & kDotted)) d.compass = QPointF(-1, -1);  // nowhere open: leave it out
+    }
+    const auto near_compass = [&](double x, double y, double m) {
+        return d.compass.x() >= 0 && std::hypot(x - d.compass.x(), y - d.compass.y() + 4) < d.compass_r + m + 8;
+    };
+    // Mountains where the ridges stand, spaced along the band.
+    const bool ranges = (r.features & kMountains) != 0;
+    {
+        double top = 0;
+        for (float v : f.ridge) top = std::max(top, double(v));
+        const double floor_ridge = std::max(ranges ? 0.35 : 0.6, 0.6 * top);
+        std::vector<std::pair<double, QPointF>> cand;
+        for (int y = 4; y < plan.height - 2; y += 3)
+            for (int x = 4; x < plan.width - 4; x += 3) {
+                const double jx = x + rng.range(-1.2, 1.2), jy = y + rng.range(-1.2, 1.2);
+                const double rv = f.at(f.ridge, jx, jy);
+                if (rv < floor_ridge || f.at(f.sd, jx, jy) < 4 || f.at(f.sea_dist, jx, jy) > 0) continue;
+                if (!inside(jx, jy, 10) || near_compass(jx, jy, 8)) continue;
+                cand.push_back({-rv - 0.15 * rng.uniform(), QPointF(jx, jy)});
+            }
+        std::sort(cand.begin(), cand.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        const double zoom_w = std::clamp(plan.zoom * 2.6, 12.0, 19.0);
+        for (auto& [s, p] : cand) {
+            const double wdt = zoom_w * (0.75 + 0.35 * std::min(1.0, -s));
+            bool ok = true;
+            for (std::size_t i = 0; i < d.mountains.size() && ok; ++i) {
+                const double dx = (p.x() - d.mountains[i].x()) / (0.5 * (wdt + d.mountain_w[i])), dy = (p.y() - d.mountains[i].y()) / 8.0;
+                ok = dx * dx + dy * dy > 1.0;
+            }
+            if (ok) { d.mountains.push_back(p); d.mountain_w.push_back(wdt); }
+            if (d.mountains.size() > 80) break;
+        }
+        // Draw from the back (north) forward.
+        std::vector<std::size_t> idx(d.mountains.size());
+        for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+        std::sort(idx.begin(), idx.end(), [&](auto a, auto b) { return d.mountains[a].y() < d.mountains[b].y(); });
+        std::vector<QPointF> m2;
+        std::vector<double> w2;
+        for (auto i : idx) { m2.push_back(d.mountains[i]); w2.push_back(d.mountain_w[i]); }
+        d.mountains = m2;
+        d.mountain_w = w2;
+    }
+    // Houses: the World's towns, or a settlement on the best-sheltered land.
+    if (r.features & (kSettlement | kBuilding)) {
+        QPointF centre(-1, -1);
+        for (const Town& t : world.towns()) {
+            const double px = (t.x - plan.wx0) * plan.zoom, py = (t.y - plan.wy0) * plan.zoom;
+            if (inside(px, py, e + 10) && f.land(px, py)) { centre = QPointF(px, py); break; }
+        }
+        if (centre.x() < 0) {
+            double best = -1e9;
+            for (int y = e + 12; y < plan.height - e - 12; y += 4)
+                for (int x = e + 12; x < plan.width - e - 12; x += 4) {
+                    if (!inside(x, y, 14) || near_compass(x, y, 10)) continue;
+                    const double sd = f.at(f.sd, x, y);
+                    if (sd < 6) continue;
+                    double s = std::min(sd, 14.0) - 2.0 * f.at(f.ridge, x, y) * 10;
+                    if (r.features & kBuilding) s += 0.25 * (y - x * 0.6);  // lower left
+                    else s += 0.3 * std::cos((x + 3 * y) * 0.7) - 0.02 * std::abs(y - plan.height * 0.5);
+                    if (s > best) { best = s; centre = QPointF(x, y); }
+                }
+        }
+        if (centre.x() >= 0) {
+            if (r.features & kBuilding) d.building = centre;
+            if (r.features & kSettlement) {
+                const int n = 3 + rng.below(5);
+                d.houses.push_back(centre);
+                for (int tries = 0; tries < 200 && int(d.houses.size()) < n; ++tries) {
+                    const double a = rng.range(0, 6.2832), rr = rng.range(6, 13);
+                    const QPointF q = centre + QPointF(rr * std::cos(a), rr * 0.8 * std::sin(a));
+                    if (f.at(f.sd, q.x(), q.y()) < 3 || !inside(q.x(), q.y(), 8)) continue;
+                    bool ok = true;
+                    for (auto& h : d.houses) ok &= std::hypot(h.x() - q.x(), h.y() - q.y()) > 7.5;
+                    if (ok) d.houses.push_back(q);
+                }
+                std::sort(d.houses.begin(), d.houses.end(), [](auto& a, auto& b) { return a.y() < b.y(); });
+            }
+        }
+    }
+    // Trees, Poisson-spaced where the World grows forest.
+    if (!(r.features & kHatched)) {
+        const double thr = (r.features & kWoods) ? 0.5 : 0.72;
+        std::vector<QPointF> cand;
+        for (int y = 3; y < plan.height - 3; y += 2)
+            for (int x = 3; x < plan.width - 3; x += 2) {
+                const double jx = x + rng.range(-1, 1), jy = y + rng.range(-1, 1);
+                const double fv = f.at(f.forest, jx, jy);
+                if (fv < thr + 0.25 * rng.uniform() || f.at(f.sd, jx, jy) < 3.5) continue;
+                if (f.at(f.ridge, jx, jy) > 0.35 || !inside(jx, jy, 5) || near_compass(jx, jy, 3)) continue;
+                cand.push_back(QPointF(jx, jy));
+            }
+        for (std::size_t i = cand.size(); i > 1; --i) std::swap(cand[i - 1], cand[std::size_t(rng.below(int(i)))]);
+        std::vector<Blocker> busy;
+        for (std::size_t i = 0; i < d.mountains.size(); ++i) busy.push_back({d.mountains[i].x(), d.mountains[i].y() - 3, d.mountain_w[i] * 0.6});
+        for (auto& h : d.houses) busy.push_back({h.x(), h.y(), 8});
+        if (d.building.x() >= 0) busy.push_back({d.building.x(), d.building.y(), 12});
+        for (const QPointF& p : cand) {
+            bool ok = true;
+            for (auto& b : busy) ok &= std::hypot(p.x() - b.x, p.y() - b.y) > b.r;
+            for (auto& t : d.trees) {
+                if (!ok) break;
+                ok = std::hypot(p.x() - t.x(), p.y() - t.y()) > 7.2;
+            }
+            if (ok) d.trees.push_back(p);
+        }
+        std::sort(d.trees.begin(), d.trees.end(), [](auto& a, auto& b) { return a.y() < b.y(); });
+    }
+    return d;
+}
+
+std::vector<Spot> place_spots(const MapPlan& plan, const Row& r, const Field& f, const Design& d) {
+    Rng rng(seed_of(plan.file) ^ 0x5b075ull);
+    const PxRect clear = legend_clear(plan, r);
+    const int e = plan.edge_band;
+    std::vector<Blocker> busy;
+    if (d.compass.x() >= 0) busy.push_back({d.compass.x(), d.compass.y() - 4, d.compass_r + 12});
+    for (auto& h : d.houses) busy.push_back({h.x(), h.y(), 9});
+    if (d.building.x() >= 0) busy.push_back({d.building.x(), d.building.y(), 14});
+    struct Cand { double x, y; int comp; };
+    std::vector<Cand> cand;
+    // Land components in the picture, to tell the island from the small one beside it.
+    std::vector<int> comp(std::size_t(plan.width) * plan.height, -1);
+    std::vector<int> comp_area;
+    if (r.features & (kIslandPair | kWholeIsland)) {
+        std::vector<int> stack;
+        for (int y = 0; y < plan.height; ++y)
+            for (int x = 0; x < plan.width; ++x) {
+                const std::size_t k0 = std::size_t(y) * plan.width + x;
+                if (comp[k0] >= 0 || !f.land(x, y)) continue;
+                const int id = int(comp_area.size());
+                comp_area.push_back(0);
+                comp[k0] = id;
+                stack.push_back(int(k0));
+                while (!stack.empty()) {
+                    const int k = stack.back();
+                    stack.pop_back();
+                    ++comp_area[std::size_t(id)];
+                    const int i = k % plan.width, j = k / plan.width;
+                    const int nb[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                    for (auto& q : nb) {
+                        const int a = i + q[0], b = j + q[1];
+                        if (a < 0 || b < 0 || a >= plan.width || b >= plan.height) continue;
+                        const std::size_t kk = std::size_t(b) * plan.width + a;
+                        if (comp[kk] < 0 && f.land(a, b)) { comp[kk] = id; stack.push_back(int(kk)); }
+                    }
+                }
+            }
+    }
+    const double margin = e + 9;
+    for (int y = 0; y < plan.height; y += 2)
+        for (int x = 0; x < plan.width; x += 2) {
+            const double px = x + rng.range(0, 2), py = y + rng.range(0, 2);
+            if (px < margin || py < margin || px > plan.width - margin || py > plan.height - margin) continue;
+            if ((r.features & kSpotsLow) && py < plan.height * 0.55) continue;
+            if ((r.features & kBareFoot) && py > plan.height - 8 - 16) continue;
+            if (px > clear.x - 14 && px < clear.x + clear.w + 14 && py > clear.y - 12 && py < clear.y + clear.h + 12) continue;
+            if (f.at(f.sd, px, py) < 5 || f.at(f.height, px, py) <= 0) continue;
+            bool ok = true;
+            for (auto& b : busy) ok &= std::hypot(px - b.x, py - b.y) > b.r;
+            if (!ok) continue;
+            const int c = comp.empty() ? -1 : comp[std::size_t(int(py)) * plan.width + int(px)];
+            cand.push_back({px, py, c});
+        }
+    if (cand.empty()) throw std::runtime_error(plan.file + ": no land for spots");
+    for (std::size_t i = cand.size(); i > 1; --i) std::swap(cand[i - 1], cand[std::size_t(rng.below(int(i)))]);
+
+    // Which candidates may take which numbers.
+    std::vector<int> group_of(std::size_t(r.spots), 0);
+    std::vector<std::vector<Cand>> pools(1, cand);
+    if (r.features & kIslandPair) {
+        std::vector<int> ids;
+        for (int i = 0; i < int(comp_area.size()); ++i) ids.push_back(i);
+        std::sort(ids.begin(), ids.end(), [&](int a, int b) { return comp_area[std::size_t(a)] > comp_area[std::size_t(b)]; });
+        pools.assign(2, {});
+        for (auto& c : cand) {
+            if (ids.size() > 0 && c.comp == ids[0]) pools[0].push_back(c);
+            if (ids.size() > 1 && c.comp == ids[1]) pools[1].push_back(c);
+        }
+        for (int i = 8; i < r.spots; ++i) group_of[std::size_t(i)] = 1;
+    } else if (r.features & kWholeIsland) {
+        int best = -1;
+        for (int i = 0; i < int(comp_area.size()); ++i)
+            if (best < 0 || comp_area[std::size_t(i)] > comp_area[std::size_t(best)]) best = i;
+        pools.assign(1, {});
+        for (auto& c : cand) if (c.comp == best) pools[0].push_back(c);
+    } else if (r.features & kTwoGroups) {
+        // Two clusters of land as far apart as the land allows, west first.
+        double bx = 1e9, ex = -1e9;
+        for (auto& c : cand) { bx = std::min(bx, c.x); ex = std::max(ex, c.x); }
+        const double mid = (bx + ex) / 2;
+        pools.assign(2, {});
+        for (auto& c : cand) (c.x < mid - 20 ? pools[0] : c.x > mid + 20 ? pools[1] : pools[0]).push_back(c);
+        pools[0].erase(std::remove_if(pools[0].begin(), pools[0].end(), [&](auto& c) { return c.x > mid - 20; }), pools[0].end());
+        for (int i = 7; i < r.spots; ++i) group_of[std::size_t(i)] = 1;
+    }
+    std::vector<Spot> spots;
+    if (r.features & kMountainEnd) {
+        // The one spot: just east of the easternmost mountain of the band.
+        QPointF best(-1, -1);
+        for (std::size_t i = 0; i < d.mountains.size(); ++i)
+            if (d.mountains[i].x() > best.x()) best = d.mountains[i] + QPointF(d.mountain_w[i] * 0.5 + 7, 1);
+        double bd = 1e9;
+        Cand pick = pools[0][0];
+        for (auto& c : pools[0]) {
+            const double dd = std::hypot(c.x - best.x(), c.y - best.y());
+            if (best.x() >= 0 && dd < bd) { bd = dd; pick = c; }
+        }
+        spots.push_back({plan.world_x(pick.x), plan.world_y(pick.y), pick.x, pick.y});
+        return spots;
+    }
+    for (int g = 0; g < int(pools.size()); ++g) {
+        const int want = int(std::count(group_of.begin(), group_of.end(), g));
+        if (pools[std::size_t(g)].size() < std::size_t(want)) {
+            // The World moved under this map: better a map whose spots stray than none.
+            std::fprintf(stderr, "atlasgen: %s: group %d has too little land; spots may stray\n", plan.file.c_str(), g + 1);
+            pools[std::size_t(g)] = cand;
+        }
+        std::vector<Cand> got;
+        double sep = std::clamp(std::sqrt(double(pools[std::size_t(g)].size()) * 4.0 / want) * 0.62, 14.0, 60.0);
+        if (r.features & kTwoGroups) sep = std::min(sep, 26.0);
+        for (; int(got.size()) < want && sep > 5; sep *= 0.9) {
+            got.clear();
+            for (auto& c : pools[std::size_t(g)]) {
+                bool ok = true;
+                for (auto& o : spots) ok &= std::hypot(c.x - o.px, c.y - o.py) > sep;
+                for (auto& o : got) ok &= std::hypot(c.x - o.x, c.y - o.y) > sep;
+                if (ok) got.push_back(c);
+                if (int(got.size()) == want) break;
+            }
+        }
+        if (int(got.size()) < want) throw std::runtime_error(plan.file + ": cannot space its spots");
+        // Number them along a walk: start in the north-west, always the nearest next.
+        std::vector<Cand> walk;
+        std::size_t at = 0;
+        for (std::size_t i = 1; i < got.size(); ++i)
+            if (got[i].x + got[i].y < got[at].x + got[at].y) at = i;
+        while (!got.empty()) {
+            walk.push_back(got[at]);
+            const Cand last = got[at];
+            got.erase(got.begin() + long(at));
+            at = 0;
+            for (std::size_t i = 1; i < got.size(); ++i)
+                if (std::hypot(got[i].x - last.x, got[i].y - last.y) < std::hypot(got[at].x - last.x, got[at].y - last.y)) at = i;
+        }
+        for (auto& c : walk) spots.push_back({plan.world_x(c.x), plan.world_y(c.y), c.x, c.y});
+    }
+    return spots;
+}
+
+MapPlan plan_one(const World& world, const Row& r, const std::vector<MapPlan>& earlier) {
+    MapPlan plan;
+    plan.file = std::string(r.window) + "-" + r.control + ".bmp";
+    plan.region = r.region;
+    plan.width = r.w;
+    plan.height = r.h;
+    plan.edge_band = edge_band(r);
+    plan.top_band = top_band(r);
+    const LegendLayout L = legend_layout(r);
+    plan.legend_box = legend_box(r, L);
+    if (r.features & kBareFoot) plan.bare = {16, r.h - 8, r.w - 16, 8};
+
+    static std::map<std::pair<const World*, std::string>, RegionRaster> cache;  // one per sub-quarter
+    auto it = cache.find({&world, r.region});
+    if (it == cache.end()) it = cache.emplace(std::make_pair(&world, std::string(r.region)), raster_region(world, r.region)).first;
+    const RegionRaster& R = it->second;
+    const PxRect clear = legend_clear(plan, r);
+    Candidate best{-1e18, 0, 0, 0};
+    for (double zoom = r.zoom_lo; zoom <= r.zoom_hi + 1e-9; zoom += 0.5) {
+        const double ww = r.w / zoom, wh = r.h / zoom;
+        if (ww > R.rect.x1 - R.rect.x0 || wh > R.rect.y1 - R.rect.y0) continue;
+        for (double y0 = R.rect.y0; y0 + wh <= R.rect.y1 + 1e-9; y0 += 3)
+            for (double x0 = R.rect.x0; x0 + ww <= R.rect.x1 + 1e-9; x0 += 3) {
+                double s = score_rect(r, R, world, x0, y0, zoom, clear);
+                // Maps of one sub-quarter should show different places.
+                for (const MapPlan& o : earlier) {
+                    if (o.region != plan.region) continue;
+                    const double ox = std::max(0.0, std::min(x0 + ww, o.wx0 + o.world_w()) - std::max(x0, o.wx0));
+                    const double oy = std::max(0.0, std::min(y0 + wh, o.wy0 + o.world_h()) - std::max(y0, o.wy0));
+                    s -= 2.0 * (ox * oy) / std::min(ww * wh, o.world_w() * o.world_h());
+                }
+                if (s > best.score) best = {s, x0, y0, zoom};
+            }
+    }
+    if (best.zoom == 0) throw std::runtime_error(plan.file + ": no room in " + r.region);
+    plan.wx0 = best.x0;
+    plan.wy0 = best.y0;
+    plan.zoom = best.zoom;
+
+    const Field f = sample_field(world, plan);
+    const Design d = design_map(world, plan, r, f);
+    plan.spots = place_spots(plan, r, f, d);
+    for (std::size_t i = 0; i < plan.spots.size(); ++i)
+        plan.entries.push_back(std::to_string(i + 1) + "  " + format_position(plan.spots[i].wx, plan.spots[i].wy));
+    const int lines_per_entry = r.legend == Legend::RightTwoLine ? 2 : 1;
+    const int col_gap = 3 * L.space;
+    for (int i = 0; i < r.spots; ++i)
+        for (int k = 0; k < lines_per_entry; ++k) {
+            const int x = plan.legend_box.x + kLegendPad + L.col_of[std::size_t(i)] * (L.col_w + col_gap);
+            const int y = plan.legend_box.y + kLegendPad + (L.line_of[std::size_t(i)] + k) * L.step;
+            plan.legend_lines.push_back({x, y, L.col_w, L.step});
+        }
+    return plan;
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing.
+
+QColor mix(const QColor& a, const QColor& b, double t) {
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+QImage parchment(const MapPlan& plan, const Row& r) {
+    QImage img(plan.width, plan.height, QImage::Format_RGB32);
+    const Simplex stains(seed_of(plan.file) ^ 0x57a1ull), grain(seed_of(plan.file) ^ 0x6a1full), edge(seed_of(plan.file) ^ 0xed6eull);
+    const double e = plan.edge_band, et = top_band(r);
+    // Toward warm brown: the lerp that darkens by a given share of the ground's luminance.
+    const double lum_ratio = (0.299 * 120 + 0.587 * 84 + 0.114 * 48) / (0.299 * 233 + 0.587 * 216 + 0.114 * 174);
+    for (int y = 0; y < plan.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < plan.width; ++x) {
+            const double s = smoothstep(0.05, 0.55, stains.fbm(x / 95.0, y / 95.0, 4));
+            const double ring = smoothstep(0.0, 0.06, 0.06 - std::abs(stains.fbm(x / 60.0 + 40, y / 60.0, 3) - 0.25));
+            const double stain = 0.12 * std::min(1.0, s * 0.85 + ring * 0.35);
+            // Band width wobbles along each side.
+            const double jl = 1 + 0.25 * edge(y / 23.0, 1.5), jr = 1 + 0.25 * edge(y / 23.0, 7.5);
+            const double jt = 1 + 0.25 * edge(x / 23.0, 13.5), jb = 1 + 0.25 * edge(x / 23.0, 19.5);
+            const double dl = x / (e * jl), dr = (plan.width - 1 - x) / (e * jr), dt = y / (et * jt), db = (plan.height - 1 - y) / (e * jb);
+            const double dn = std::min({dl, dr, dt, db});
+            const double band = dn < 1 ? 0.35 * std::pow(1 - dn, 1.8) : 0.0;
+            const double dark = 1 - (1 - stain) * (1 - band);
+            QColor c = mix(kParchment, kWarmBrown, std::min(1.0, dark / (1 - lum_ratio)));
+            // Grain of 2-3 px, +-10 levels.
+            const double g = 10 * (0.7 * grain(x / 2.5, y / 2.5) + 0.3 * grain(x / 1.2 + 50, y / 1.2));
+            line[x] = qRgb(std::clamp(int(std::lround(c.red() + g)), 0, 255), std::clamp(int(std::lround(c.green() + g)), 0, 255),
+                           std::clamp(int(std::lround(c.blue() + g * 0.8)), 0, 255));
+        }
+    }
+    return img;
+}
+
+void mountain_glyph(QPainter& p, QPointF b, double w, double seed) {
+    const double h = w * (0.52 + 0.08 * std::sin(seed * 12.9));
+    const QPointF peak = b + QPointF(w * 0.04 * std::sin(seed * 7.3), -h);
+    const QPointF l = b + QPointF(-w / 2, 0), rr = b + QPointF(w / 2, 0);
+    QPainterPath left, right, body;
+    left.moveTo(l);
+    left.quadTo(b + QPointF(-w * 0.22, -h * 0.85), peak);
+    right.moveTo(peak);
+    right.quadTo(b + QPointF(w * 0.2, -h * 0.72), rr);
+    body = left;
+    body.quadTo(b + QPointF(w * 0.2, -h * 0.72), rr);
+    body.closeSubpath();
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillPath(body, Qt::transparent);
+    p.restore();
+    // South-east flank hatched: short strokes falling from the right-hand line.
+    p.setPen(QPen(kHatch, 0.8, Qt::SolidLine, Qt::RoundCap));
+    for (int k = 1; k <= 4; ++k) {
+        const double t = 0.16 + 0.19 * k;
+        const QPointF a = right.pointAtPercent(std::min(t, 0.92));
+        const double len = (b.y() - a.y()) * 0.85;
+        if (len < 1.5) continue;
+        p.drawLine(a + QPointF(-0.6, 0.8), a + QPointF(-0.35 * len - 0.6, len));
+    }
+    p.setPen(QPen(kInk, 1.15, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(left);
+    p.drawPath(right);
+}
+
+void tree_glyph(QPainter& p, QPointF c, double size) {
+    const double r = size / 2;
+    const QPointF crown = c + QPointF(0, -r * 0.6);
+    QPainterPath body;
+    body.addEllipse(crown, r * 0.95, r * 0.85);
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillPath(body, Qt::transparent);
+    p.restore();
+    p.setPen(QPen(kInk, 1.0));
+    p.drawLine(c + QPointF(0, r * 0.15), c + QPointF(0, r * 0.75));
+    // Shade on the south-east of the crown.
+    QPainterPath shade;
+    shade.addEllipse(crown + QPointF(r * 0.35, r * 0.3), r * 0.75, r * 0.7);
+    p.fillPath(shade.intersected(body), QColor(kHatch.red(), kHatch.green(), kHatch.blue(), 110));
+    p.setPen(QPen(kInk, 0.9));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(body);
+}
+
+void house_glyph(QPainter& p, QPointF c, double w) {
+    const double h = w * 0.7;
+    QPainterPath shape;
+    shape.moveTo(c + QPointF(-w / 2, h / 2));
+    shape.lineTo(c + QPointF(-w / 2, -h / 6));
+    shape.lineTo(c + QPointF(0, -h * 0.85));
+    shape.lineTo(c + QPointF(w / 2, -h / 6));
+    shape.lineTo(c + QPointF(w / 2, h / 2));
+    shape.closeSubpath();
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillPath(shape, Qt::transparent);
+    p.restore();
+    QPainterPath roof;
+    roof.moveTo(c + QPointF(0, -h * 0.85));
+    roof.lineTo(c + QPointF(w / 2, -h / 6));
+    roof.lineTo(c + QPointF(0.1 * w, -h / 6));
+    roof.closeSubpath();
+    p.fillPath(roof, QColor(kHatch.red(), kHatch.green(), kHatch.blue(), 150));
+    p.setPen(QPen(kInk, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawPath(shape);
+    p.drawLine(c + QPointF(-w / 2, -h / 6), c + QPointF(w / 2, -h / 6));
+    if (w >= 8) p.drawRect(QRectF(c.x() - w * 0.12, c.y() + h * 0.08, w * 0.24, h * 0.42));
+}
+
+void compass_glyph(QPainter& p, QPointF c, double R, const QRawFont& serif) {
+    const auto point = [&](double ang, double len, double half) {
+        const QPointF dir(std::sin(ang), -std::cos(ang)), side(std::cos(ang), std::sin(ang));
+        const QPointF tip = c + dir * len, l = c + side * half, r = c - side * half;
+        QPainterPath dark, light;
+        dark.moveTo(c); dark.lineTo(tip); dark.lineTo(l); dark.closeSubpath();
+        light.moveTo(c); light.lineTo(tip); light.lineTo(r); light.closeSubpath();
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillPath(light, Qt::transparent);
+        p.restore();
+        p.fillPath(dark, kInk);
+        p.setPen(QPen(kInk, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+        p.drawPath(light);
+    };
+    p.setPen(QPen(kInk, 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, R * 0.52, R * 0.52);
+    for (int k = 0; k < 4; ++k) point(0.7854 + k * 1.5708, R * 0.62, R * 0.13);
+    for (int k = 0; k < 4; ++k) point(k * 1.5708, R, R * 0.2);
+    const Line n = shape(serif, "N");
+    p.setPen(kInk);
+    draw_line(p, serif, n, int(std::lround(c.x() - n.advance / 2.0)), int(std::lround(c.y() - R - 2)));
+}
+
+void x_mark(QPainter& p, QPointF c, double size) {
+    const double h = size / 2;
+    p.setPen(QPen(kRed, 1.9, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + QPointF(-h, -h), c + QPointF(h, h));
+    p.drawLine(c + QPointF(-h, h), c + QPointF(h, -h));
+}
+
+// Ink in a layer of its own, so the legend's ground and the bare band can be wiped clean.
+void erase_rect(QImage& layer, const PxRect& r, int feather) {
+    for (int y = std::max(0, r.y - feather); y < std::min(layer.height(), r.y + r.h + feather); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        for (int x = std::max(0, r.x - feather); x < std::min(layer.width(), r.x + r.w + feather); ++x) {
+            const int dx = std::max({r.x - x, x - (r.x + r.w - 1), 0}), dy = std::max({r.y - y, y - (r.y + r.h - 1), 0});
+            const double d = std::max(dx, dy);
+            const double keep = feather ? std::clamp(d / feather, 0.0, 1.0) : (d > 0 ? 1.0 : 0.0);
+            if (keep >= 1) continue;
+            const QRgb v = line[x];
+            line[x] = qRgba(int(qRed(v) * keep), int(qGreen(v) * keep), int(qBlue(v) * keep), int(qAlpha(v) * keep));
+        }
+    }
+}
+
+void halo_text(QPainter& p, const QRawFont& font, const Line& line, int x, int baseline, const QColor& ink) {
+    QColor halo = kParchment;
+    halo.setAlpha(200);
+    p.setPen(halo);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx || dy) draw_line(p, font, line, x + dx, baseline + dy);
+    p.setPen(ink);
+    draw_line(p, font, line, x, baseline);
+}
+
+double ink_under(const QImage& layer, const QRect& r) {
+    double s = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(layer.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(layer.width() - 1, r.right()); ++x) s += qAlpha(layer.pixel(x, y));
+    return s / 255.0;
+}
+
+codec::Image to_codec(const QImage& img) {
+    codec::Image out;
+    out.width = img.width();
+    out.height = img.height();
+    out.px.resize(std::size_t(out.width) * out.height);
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) out.px[std::size_t(y) * out.width + x] = 0xFF000000u | (line[x] & 0xFFFFFFu);
+    }
+    return out;
+}
+
+void ensure_gui() {
+    if (QGuiApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "atlasgen";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+WorldRect subquarter_rect(const std::string& code) {
+    if (code.size() != 4) throw std::invalid_argument("sub-quarter code " + code);
+    const auto off = [](const std::string& q, double w, double h) {
+        return std::pair<double, double>{q[1] == 'E' ? w : 0.0, q[0] == 'S' ? h : 0.0};
+    };
+    const auto [qx, qy] = off(code.substr(0, 2), kWorldWidth / 2.0, kWorldHeight / 2.0);
+    const auto [sx, sy] = off(code.substr(2, 2), kWorldWidth / 4.0, kWorldHeight / 4.0);
+    return {qx + sx, qy + sy, qx + sx + kWorldWidth / 4.0, qy + sy + kWorldHeight / 4.0};
+}
+
+std::string format_position(double wx, double wy) { return lat_of(wy) + " " + lon_of(wx); }
+
+std::vector<MapPlan> plan_treasure_maps(const World& world) {
+    ensure_gui();
+    std::vector<MapPlan> plans;
+    for (const Row& r : kMaps) plans.push_back(plan_one(world, r, plans));
+    return plans;
+}
+
+codec::Image render_parchment(const MapPlan& plan) {
+    ensure_gui();
+    return to_codec(parchment(plan, row_of(plan)));
+}
+
+codec::Image render_map(const World& world, const MapPlan& plan) {
+    ensure_gui();
+    const Row& r = row_of(plan);
+    const Field f = sample_field(world, plan);
+    const Design d = design_map(world, plan, r, f);
+    const Simplex wobble(seed_of(plan.file) ^ 0x3bb1ull);
+    QImage img = parchment(plan, r);
+    const int W = plan.width, H = plan.height;
+
+    // A faint wash on the sea near the coast sets the land off.
+    for (int y = 0; y < H; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < W; ++x) {
+            const double sea = std::clamp(0.5 - f.at(f.sd, x + 0.5, y + 0.5), 0.0, 1.0);
+            if (sea <= 0 || plan.bare.contains(x, y)) continue;
+            const double dist = f.at(f.sea_dist, x, y);
+            const double k = sea * (0.06 + 0.09 * std::exp(-dist / 8.0));
+            const QRgb v = line[x];
+            line[x] = qRgb(int(qRed(v) * (1 - k) + 96 * k), int(qGreen(v) * (1 - k) + 72 * k), int(qBlue(v) * (1 - k) + 44 * k));
+        }
+    }
+
+    QImage ink(W, H, QImage::Format_ARGB32_Premultiplied);
+    ink.fill(Qt::transparent);
+    {
+        QPainter p(&ink);
+        p.setRenderHint(QPainter::Antialiasing);
+
+        // Ripples at about 3, 6 and 10 px off the coast, fainter outward.
+        const double levels[3] = {3.0, 6.0, 10.0};
+        const double alphas[3] = {0.75, 0.5, 0.32};
+        for (int k = 0; k < 3; ++k) {
+            std::vector<float> dist = f.sea_dist;
+            for (auto& v : dist) v = std::min(v, 20.0f);
+            // A light blur so pixel steps of the distance do not show.
+            std::vector<float> blur(dist.size());
+            for (int j = 0; j < f.h; ++j)
+                for (int i = 0; i < f.w; ++i) {
+                    double s = 0;
+                    int n = 0;
+                    for (int b = -1; b <= 1; ++b)
+                        for (int a = -1; a <= 1; ++a) {
+                            const int ii = i + a, jj = j + b;
+                            if (ii < 0 || jj < 0 || ii >= f.w || jj >= f.h) continue;
+                            s += dist[std::size_t(jj) * f.w + ii];
+                            ++n;
+                        }
+                    blur[std::size_t(j) * f.w + i] = float(s / n);
+                }
+            QColor c = kHatch;
+            c.setAlphaF(float(alphas[k]));
+            QPen pen(c, k == 0 ? 0.85 : 0.75, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            if (k == 2) pen.setDashPattern({6, 3.5});
+            p.setPen(pen);
+            for (const Contour& ct : trace(blur, f.w, f.h, float(levels[k]))) {
+                if (ct.pts.size() < (k == 2 ? 12u : 6u)) continue;
+                Poly s = jitter(chaikin(ct.pts, ct.closed, 3), wobble, 0.4, 11.0 * (k + 1));
+                p.drawPath(path_of(s, ct.closed));
+            }
+        }
+
+        // Land hatched at 45 degrees, clipped to the land through the antialiased mask.
+        if (r.features & kHatched) {
+            QImage hatch(W, H, QImage::Format_ARGB32_Premultiplied);
+            hatch.fill(Qt::transparent);
+            {
+                QPainter hp(&hatch);
+                hp.setRenderHint(QPainter::Antialiasing);
+                hp.setPen(QPen(kHatch, 0.8));
+                for (double t = -H; t < W + H; t += 3.5) hp.drawLine(QPointF(t, H + 1), QPointF(t + H + 1, 0));
+            }
+            for (int y = 0; y < H; ++y) {
+                auto* line = reinterpret_cast<QRgb*>(hatch.scanLine(y));
+                for (int x = 0; x < W; ++x) {
+                    const double cov = std::clamp(f.at(f.sd, x + 0.5, y + 0.5) - 1.8, 0.0, 1.0);
+                    const QRgb v = line[x];
+                    line[x] = qRgba(int(qRed(v) * cov), int(qGreen(v) * cov), int(qBlue(v) * cov), int(qAlpha(v) * cov));
+                }
+            }
+            p.drawImage(0, 0, hatch);
+        }
+
+        // The coast itself.
+        for (const Contour& ct : trace(f.height, f.w, f.h, 0.0f)) {
+            if (ct.pts.size() < 4) continue;
+            Poly s = jitter(chaikin(ct.pts, ct.closed, 3), wobble, 0.45, 3.0);
+            if (r.features & kDotted) {
+                const QPainterPath path = path_of(s, ct.closed);
+                const double len = path.length();
+                p.setPen(Qt::NoPen);
+                p.setBrush(kInk);
+                for (double t = 0; t < len; t += 3.0) p.drawEllipse(path.pointAtPercent(path.percentAtLength(t)), 0.68, 0.68);
+                p.setBrush(Qt::NoBrush);
+            } else {
+                p.setPen(QPen(kInk, 1.35, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.drawPath(path_of(s, ct.closed));
+            }
+        }
+
+        for (const QPointF& t : d.trees) tree_glyph(p, t, 4.8 + 1.6 * std::abs(wobble(t.x() * 0.31, t.y() * 0.29)));
+        for (std::size_t i = 0; i < d.mountains.size(); ++i) mountain_glyph(p, d.mountains[i], d.mountain_w[i], d.mountains[i].x() * 0.13 + d.mountains[i].y());
+        for (const QPointF& h : d.houses) house_glyph(p, h, 6.5);
+        if (d.building.x() >= 0) house_glyph(p, d.building, 11);
+        if (d.compass.x() >= 0) compass_glyph(p, d.compass, d.compass_r, fonts_at(11).serif);
+        for (const Spot& s : plan.spots) x_mark(p, QPointF(s.px, s.py), 6.0);
+    }
+    erase_rect(ink, legend_clear(plan, r), 3);
+    if (!plan.bare.empty()) erase_rect(ink, plan.bare, 0);
+    {
+        QPainter p(&img);
+        p.drawImage(0, 0, ink);
+    }
+
+    // Text goes on a transparent layer first: the raster engine keeps glyph antialiasing
+    // greyscale there, with no subpixel colour fringes.
+    QImage text(W, H, QImage::Format_ARGB32_Premultiplied);
+    text.fill(Qt::transparent);
+    {
+        QPainter p(&text);
+        const LegendLayout L = legend_layout(r);
+        const Fonts fonts = fonts_at(L.px);
+        if (r.legend == Legend::Below) {
+            // A ruled line closes the drawing above the legend.
+            QPainter ip(&img);
+            ip.setRenderHint(QPainter::Antialiasing);
+            ip.setPen(QPen(kInk, 1.1));
+            const double y = plan.legend_box.y - 3.5;
+            QPainterPath rule;
+            rule.moveTo(plan.edge_band, y);
+            for (double x = plan.edge_band; x <= W - plan.edge_band; x += 4) rule.lineTo(x, y + 0.35 * wobble(x / 9.0, 3.3));
+            ip.drawPath(rule);
+        }
+        const bool two_line = r.legend == Legend::RightTwoLine;
+        for (int i = 0; i < int(plan.spots.size()); ++i) {
+            const Spot& s = plan.spots[std::size_t(i)];
+            const PxRect& box = plan.legend_lines[std::size_t(i * (two_line ? 2 : 1))];
+            const int base = box.y + L.ascent;
+            const Line num = shape(fonts.text, QString::number(i + 1));
+            const Line lat = shape(fonts.text, QString::fromStdString(lat_of(s.wy)));
+            const Line lon = shape(fonts.text, QString::fromStdString(lon_of(s.wx)));
+            const int x_num = box.x + L.num_w - num.advance;
+            const int x_coord = box.x + L.num_w + L.gap;
+            halo_text(p, fonts.text, num, x_num, base, kInk);
+            if (two_line) {
+                halo_text(p, fonts.text, lat, x_coord + L.lat_w - lat.advance, base, kInk);
+                halo_text(p, fonts.text, lon, x_coord + L.lat_w - lon.advance, base + L.step, kInk);
+            } else {
+                halo_text(p, fonts.text, lat, x_coord + L.lat_w - lat.advance, base, kInk);
+                halo_text(p, fonts.text, lon, x_coord + L.lat_w + L.space + 1 + L.lon_w - lon.advance, base, kInk);
+            }
+        }
+        // Spot numbers beside their marks, where the least ink lies under them.
+        std::vector<QRect> taken;
+        for (const Spot& s : plan.spots) taken.push_back(QRect(int(s.px) - 4, int(s.py) - 4, 9, 9));
+        for (int i = 0; i < int(plan.spots.size()); ++i) {
+            const Spot& s = plan.spots[std::size_t(i)];
+            const Line num = shape(fonts.bold, QString::number(i + 1));
+            const int tw = num.advance, th = L.ascent;
+            const std::array<QPoint, 8> offs = {QPoint(6, -3), QPoint(6, 3 - th / 2), QPoint(-6 - tw, -3), QPoint(-tw / 2, -6),
+                                                QPoint(-tw / 2, 6 + th), QPoint(6, 4 + th / 2), QPoint(-6 - tw, 4 + th / 2), QPoint(-6 - tw, 3 - th / 2)};
+            double best = 1e18;
+            QPoint at;
+            for (std::size_t k = 0; k < offs.size(); ++k) {
+                const int x = int(std::lround(s.px)) + offs[k].x(), base = int(std::lround(s.py)) + offs[k].y();
+                const QRect rect(x - 1, base - th - 1, tw + 2, th + 3);
+                double cost = ink_under(ink, rect) + 0.5 * k;
+                const PxRect& cl = plan.legend_box;
+                if (rect.left() < plan.edge_band * 0.5 || rect.top() < plan.edge_band * 0.5 || rect.right() > W - plan.edge_band * 0.5 ||
+                    rect.bottom() > H - plan.edge_band * 0.5)
+                    cost += 1000;
+                if (rect.intersects(QRect(cl.x, cl.y, cl.w, cl.h))) cost += 2000;
+                if (!plan.bare.empty() && rect.intersects(QRect(plan.bare.x, plan.bare.y - 2, plan.bare.w, plan.bare.h + 2))) cost += 5000;
+                for (const QRect& t : taken)
+                    if (t.intersects(rect)) cost += 500;
+                if (cost < best) { best = cost; at = QPoint(x, base); }
+            }
+            taken.push_back(QRect(at.x() - 1, at.y() - th - 1, tw + 2, th + 3));
+            halo_text(p, fonts.bold, num, at.x(), at.y(), kInk);
+        }
+    }
+    {
+        QPainter p(&img);
+        p.drawImage(0, 0, text);
+    }
+    return to_codec(img);
+}
+
+}  // namespace atlas::maps
+
+namespace atlas {
+std::vector<NamedImage> render_treasure_maps(const World& world) {
+    std::vector<NamedImage> out;
+    for (const maps::MapPlan& plan : maps::plan_treasure_maps(world)) out.push_back({plan.file, maps::render_map(world, plan)});
+    return out;
+}
+}  // namespace atlas
