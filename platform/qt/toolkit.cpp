@@ -21,7 +21,8 @@ QtMessageHandler g_previous_handler = nullptr;
 void startup_message_handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "pelidrome: cannot open any window: %s\n", qPrintable(message));
+        // Qt's first line says what failed; the rest is advice meant for Qt developers.
+        std::fprintf(stderr, "pelidrome: cannot open any window: %s\n", qPrintable(message.section(QLatin1Char('\n'), 0, 0)));
         std::fflush(stderr);
         std::_Exit(1);
     }

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QWindow>
 
 #include "platform/qt/qt_backend.h"
 
@@ -138,10 +139,11 @@ void WindowWidget::report_button(int id)
 
 void WindowWidget::show_and_activate()
 {
-    // Qt forgets where a hidden window stood once the window manager maps it
-    // anew; asking for the old place brings it back there.
-    if (hidden_by_program_ && isHidden())
-        move(kept_position_);
+    // Mapped again without a position of its own, a window goes wherever the window
+    // manager puts new windows; naming its old place (client area, as the window
+    // system reported it) brings it back there.
+    if (hidden_by_program_ && isHidden() && windowHandle())
+        windowHandle()->setPosition(kept_position_);
     hidden_by_program_ = false;
     if (windowState() & Qt::WindowMinimized)
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -154,7 +156,8 @@ void WindowWidget::hide_keeping_place()
 {
     if (isHidden())
         return;
-    kept_position_ = pos();
+    if (windowHandle())
+        kept_position_ = windowHandle()->position();
     hidden_by_program_ = true;
     hide();
 }
