@@ -66,7 +66,7 @@ class Win32Toolkit;
 
 class Win32Window final : public Window {
 public:
-    Win32Window(Win32Toolkit& kit, const WindowSpec& spec, WindowEvents& events);
+    Win32Window(Win32Toolkit& kit, const WindowSpec& layout, WindowEvents& events);
     ~Win32Window() override;
 
     void show_and_activate() override;
@@ -78,6 +78,7 @@ private:
     LRESULT on_paint();
     LRESULT on_lbutton_down();
     LRESULT on_lbutton_up(LPARAM lp);
+    LRESULT on_capture_changed();
     LRESULT on_command(WPARAM wp, LPARAM lp);
     LRESULT on_activate(WPARAM wp, LPARAM lp);
     LRESULT on_close();
@@ -86,20 +87,20 @@ private:
     void paint_item(HDC dc, const DrawItem& item, HFONT font);
 
     Win32Toolkit& kit_;
-    WindowSpec spec_;
+    WindowSpec layout_;
     WindowEvents& events_;
     HWND hwnd_ = nullptr;
     std::vector<HFONT> fonts_;  // one per draw item; null for pictures
     std::vector<HWND> buttons_;
     std::vector<HFONT> button_fonts_;
-    bool pressed_ = false;  // a left button press began in the client area
+    bool pressed_ = false;  // the left button went down in the client area and is still down
 };
 
 class Win32Toolkit final : public Toolkit {
 public:
     Win32Toolkit();
     int dpi() const override { return dpi_; }
-    std::unique_ptr<Window> create_window(const WindowSpec& spec, WindowEvents& events) override;
+    std::unique_ptr<Window> create_window(const WindowSpec& layout, WindowEvents& events) override;
     int run() override;
     void quit() override { PostQuitMessage(0); }
 
@@ -118,25 +119,25 @@ struct InCallback {
     Win32Toolkit& kit;
 };
 
-Win32Window::Win32Window(Win32Toolkit& kit, const WindowSpec& spec, WindowEvents& events)
-    : kit_(kit), spec_(spec), events_(events) {
+Win32Window::Win32Window(Win32Toolkit& kit, const WindowSpec& layout, WindowEvents& events)
+    : kit_(kit), layout_(layout), events_(events) {
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // fixed single border, no maximise
-    if (spec_.min_button) style |= WS_MINIMIZEBOX;
+    if (layout_.min_button) style |= WS_MINIMIZEBOX;
     const DWORD ex_style = WS_EX_CONTROLPARENT;
-    RECT frame{0, 0, spec_.client_width, spec_.client_height};
+    RECT frame{0, 0, layout_.client_width, layout_.client_height};
     AdjustWindowRectEx(&frame, style, FALSE, ex_style);
 
     HINSTANCE inst = GetModuleHandleW(nullptr);
-    hwnd_ = CreateWindowExW(ex_style, spec_.icon ? kClassWithIcon : kClassWithoutIcon,
-                            widen(spec_.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
+    hwnd_ = CreateWindowExW(ex_style, layout_.icon ? kClassWithIcon : kClassWithoutIcon,
+                            widen(layout_.caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                             inst, this);
 
-    fonts_.reserve(spec_.items.size());
-    for (const DrawItem& item : spec_.items)
+    fonts_.reserve(layout_.items.size());
+    for (const DrawItem& item : layout_.items)
         fonts_.push_back(item.kind == DrawItem::Kind::Label ? make_font(item.font, item.font_pixels) : nullptr);
 
-    for (const ButtonSpec& b : spec_.buttons) {
+    for (const ButtonSpec& b : layout_.buttons) {
         HWND button = CreateWindowExW(0, L"BUTTON", widen(b.caption).c_str(),
                                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                                       b.rect.x, b.rect.y, b.rect.w, b.rect.h, hwnd_,
@@ -198,6 +199,7 @@ LRESULT CALLBACK Win32Window::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
     case WM_PAINT: return self->on_paint();
     case WM_LBUTTONDOWN: return self->on_lbutton_down();
     case WM_LBUTTONUP: return self->on_lbutton_up(lp);
+    case WM_CAPTURECHANGED: return self->on_capture_changed();
     case WM_COMMAND: return self->on_command(wp, lp);
     case WM_ACTIVATE: return self->on_activate(wp, lp);
     case WM_CLOSE: return self->on_close();
@@ -222,9 +224,9 @@ LRESULT Win32Window::on_paint() {
     HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
     HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
 
-    fill(dc, client, spec_.background);
-    for (std::size_t i = 0; i < spec_.items.size(); ++i) {
-        const DrawItem& item = spec_.items[i];
+    fill(dc, client, layout_.background);
+    for (std::size_t i = 0; i < layout_.items.size(); ++i) {
+        const DrawItem& item = layout_.items[i];
         const int saved = SaveDC(dc);
         IntersectClipRect(dc, item.clip.x, item.clip.y, item.clip.x + item.clip.w, item.clip.y + item.clip.h);
         paint_item(dc, item, fonts_[i]);
@@ -273,17 +275,30 @@ void Win32Window::paint_item(HDC dc, const DrawItem& item, HFONT font) {
     SelectObject(dc, old_font);
 }
 
+// A click is a press and a release of the left button in the client area; the mouse is
+// captured in between so that a release elsewhere still ends the press.
 LRESULT Win32Window::on_lbutton_down() {
     pressed_ = true;
+    SetCapture(hwnd_);
     return 0;
 }
 
 LRESULT Win32Window::on_lbutton_up(LPARAM lp) {
-    if (!pressed_) return 0;  // the press began elsewhere, e.g. in another window
+    const bool pressed = pressed_;
     pressed_ = false;
+    ReleaseCapture();
+    const POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    if (!pressed || !PtInRect(&client, at)) return 0;
     InCallback guard(kit_);
-    events_.on_click(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+    events_.on_click(at.x, at.y);
     return 0;  // `this` may be gone now
+}
+
+LRESULT Win32Window::on_capture_changed() {
+    pressed_ = false;
+    return 0;
 }
 
 // Only our own buttons count: the dialog keys send IDOK for Enter and IDCANCEL for Esc,
@@ -291,7 +306,7 @@ LRESULT Win32Window::on_lbutton_up(LPARAM lp) {
 LRESULT Win32Window::on_command(WPARAM wp, LPARAM lp) {
     const int id = LOWORD(wp) - kFirstButtonId;
     if (HIWORD(wp) != BN_CLICKED || lp == 0) return 0;
-    for (const ButtonSpec& b : spec_.buttons) {
+    for (const ButtonSpec& b : layout_.buttons) {
         if (b.id == id) {
             InCallback guard(kit_);
             events_.on_button(id);
@@ -315,7 +330,7 @@ LRESULT Win32Window::on_get_def_id() {
     HWND focus = GetFocus();
     for (std::size_t i = 0; i < buttons_.size(); ++i)
         if (buttons_[i] == focus)
-            return MAKELRESULT(kFirstButtonId + spec_.buttons[i].id, DC_HASDEFID);
+            return MAKELRESULT(kFirstButtonId + layout_.buttons[i].id, DC_HASDEFID);
     return 0;
 }
 
@@ -355,8 +370,8 @@ Win32Toolkit::Win32Toolkit() {
     ReleaseDC(nullptr, screen);
 }
 
-std::unique_ptr<Window> Win32Toolkit::create_window(const WindowSpec& spec, WindowEvents& events) {
-    return std::make_unique<Win32Window>(*this, spec, events);
+std::unique_ptr<Window> Win32Toolkit::create_window(const WindowSpec& layout, WindowEvents& events) {
+    return std::make_unique<Win32Window>(*this, layout, events);
 }
 
 // Each window takes the dialog keys: Alt with an access key, Space and Enter on the

@@ -105,12 +105,12 @@ def gone(title, timeout=20.0):
     wait_for(f'window "{title}" to leave the screen', lambda: not visible(title), timeout)
 
 
-def stays(title, seconds):
-    """A change that must not come: the window is still on screen after `seconds`."""
+def stays(title, seconds, on_screen=True):
+    """A change that must not come: the window stays on screen (or off it) for `seconds`."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        if not visible(title):
-            raise Failure(f'window "{title}" left the screen')
+        if bool(visible(title)) != on_screen:
+            raise Failure(f'window "{title}" {"left" if on_screen else "came on"} the screen')
         time.sleep(0.1)
 
 
@@ -275,6 +275,15 @@ class Walk:
         screenshot(self.workdir, "main", wid)
         return f"client 455 x 492, active, {time.monotonic() - self.started:.2f} s after start"
 
+    def dragged_off(self):
+        # A press on imgNW that is released outside the window is no click.
+        main = self.ids[MAIN]
+        activate(main)
+        run(["xdotool", "mousemove", "--window", main, str(IMG_NW[0]), str(IMG_NW[1]), "mousedown", "1",
+             "mousemove", "--window", main, "600", str(IMG_NW[1]), "mouseup", "1"], check=True)
+        stays("Northwest", 1.0, on_screen=False)
+        return "no window opens"
+
     def quarter(point, title, size):
         def step(self):
             wid, got = self.window(title, MAIN, point, size)
@@ -394,6 +403,7 @@ class Walk:
 
     STEPS = [
         ("main window", main_window),
+        ("press on imgNW released outside the window", dragged_off),
         ("imgNW opens Northwest", quarter(IMG_NW, "Northwest", (491, 430))),
         ("imgNWNW drawn pixel for pixel", natural_picture),
         ("title bars", title_bars),
