@@ -95,9 +95,13 @@ void WindowWidget::add_item(const DrawItem& d)
         item.font = make_font(d.font, d.font_pixels);
         const QFontMetrics metrics(item.font);
         item.lines = wrap_words(text_of(d.text), metrics, d.rect.w);
+        for (const QString& line : item.lines) {
+            const int slack = d.alignment == Align::Centre ? d.rect.w - metrics.horizontalAdvance(line) : 0;
+            item.line_x.push_back(d.rect.x + slack / 2);
+        }
+        // Lines stand one font height apart, with no external leading, as on Windows.
         item.line_height = metrics.height();
         item.ascent = metrics.ascent();
-        item.alignment = d.alignment;
         item.fore = d.fore;
         item.back = d.back;
         item.opaque = d.opaque;
@@ -186,15 +190,9 @@ void WindowWidget::paintEvent(QPaintEvent*)
             painter.fillRect(item.rect, resolve_colour(item.back));
         painter.setFont(item.font);
         painter.setPen(resolve_colour(item.fore));
-        const QFontMetrics metrics(item.font);
         int y = item.rect.top();
-        for (const QString& line : item.lines) {
-            if (y >= item.clip.bottom() + 1)
-                break;
-            int x = item.rect.left();
-            if (item.alignment == Align::Centre)
-                x += (item.rect.width() - metrics.horizontalAdvance(line)) / 2;
-            painter.drawText(QPoint(x, y + item.ascent), line);
+        for (qsizetype i = 0; i < item.lines.size() && y <= item.clip.bottom(); ++i) {
+            painter.drawText(QPoint(item.line_x[static_cast<std::size_t>(i)], y + item.ascent), item.lines[i]);
             y += item.line_height;
         }
     }

@@ -47,9 +47,9 @@ private:
         QRect rect, clip;
         QImage image;  // Picture: wraps the core's pixels, no copy
         QStringList lines;  // Label: already broken to the label's width
+        std::vector<int> line_x;  // where each line starts, after alignment
         QFont font;
         int line_height = 0, ascent = 0;
-        Align alignment = Align::Left;
         Colour fore, back;
         bool opaque = true;
     };
