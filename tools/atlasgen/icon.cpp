@@ -17,30 +17,31 @@ namespace atlas {
 namespace {
 
 // What a pixel is; both colour depths paint from these layers.
-enum class Layer : std::uint8_t { Clear, Sea, Land, Graticule, Ring, RingBack, Foot, Outline, WoodOutline };
+enum class Layer : std::uint8_t { Clear, Sea, Land, Ring, RingBack, Foot, Outline, WoodOutline };
 
 struct Px {
     Layer layer = Layer::Clear;
     double light = 1.0;  // 0 dark .. 1 lit, for shading within a layer
     double gloss = 0.0;  // specular highlight on the globe, 0..1
+    double grid = 0.0;   // graticule line coverage, 256-colour images only
 };
 
 // Geometry of one size, in pixels with the origin at the image's top-left corner.
 struct Plan {
-    int size;
-    double cx, cy, r;            // the globe
-    double ring_rx, ring_ry, ring_w;
-    double stem_hw, stem_top, stem_bottom;
-    double knob_hw, knob_top, knob_bottom;
-    double base_hw_top, base_hw, base_top, base_bottom;
-    bool graticule, highlight;
+    int size = 0;
+    double cx = 0, cy = 0, r = 0;  // the globe
+    double ring_rx = 0, ring_ry = 0, ring_w = 0;
+    double stem_hw = 0, stem_top = 0, stem_bottom = 0;
+    double knob_hw = 0, knob_top = 0, knob_bottom = 0;
+    double base_hw_top = 0, base_hw = 0, base_top = 0, base_bottom = 0;
+    bool graticule = false, highlight = false;
 };
 
 constexpr Plan kPlans[] = {
     //  size   cx    cy     r    ring rx  ry   w   stem hw top bottom knob hw top bottom  base top hw  top  bottom grat  hl
-    {48, 24.0, 20.0, 16.2, 22.6, 5.4, 2.3, 2.2, 35.0, 40.0, 4.2, 39.0, 41.5, 7.0, 11.5, 41.5, 46.0, true, true},
-    {32, 16.0, 13.5, 10.8, 15.2, 3.6, 1.8, 1.6, 23.5, 27.0, 3.0, 26.0, 28.0, 4.6, 8.0, 27.8, 31.0, false, true},
-    {16, 8.0, 6.5, 5.5, 7.6, 1.7, 1.1, 1.0, 11.5, 13.0, 1.6, 12.4, 13.6, 2.6, 4.6, 13.0, 15.5, false, false},
+    {48, 24.0, 20.0, 16.2, 21.2, 4.6, 2.5, 2.2, 35.0, 40.0, 4.2, 39.0, 41.5, 7.0, 11.5, 41.5, 46.0, true, true},
+    {32, 16.0, 13.5, 10.8, 14.4, 3.1, 1.9, 1.6, 23.5, 27.0, 3.0, 26.0, 28.0, 4.6, 8.0, 27.8, 31.0, false, true},
+    {16},  // drawn by hand: see kSixteen
 };
 
 // Land on the globe in longitude and latitude (degrees): two continents, one with a cape.
@@ -86,14 +87,15 @@ Px classify(const Plan& p, double x, double y, const Simplex2& n) {
         const double tx = nx * std::cos(tilt) + ny * std::sin(tilt);
         const double lat = -std::asin(std::clamp(ty, -1.0, 1.0)) * 180 / M_PI;
         const double lon = std::atan2(tx, nz) * 180 / M_PI;
-        Layer layer = on_land(lon, lat, p.size >= 32, n) ? Layer::Land : Layer::Sea;
-        if (p.graticule && layer == Layer::Sea) {
-            const double lon_step = std::fmod(std::fabs(lon) + 15.0, 30.0) - 15.0;
-            const double lat_step = std::fmod(std::fabs(lat) + 15.0, 30.0) - 15.0;
-            const double w = 1.6;  // degrees per line, widened toward the limb by the projection
-            if (std::fabs(lon_step) * std::cos(lat * M_PI / 180) < w || std::fabs(lat_step) < w * 0.9) layer = Layer::Graticule;
+        const Layer layer = on_land(lon, lat, p.size >= 32, n) ? Layer::Land : Layer::Sea;
+        double grid = 0;
+        if (p.graticule) {
+            // Meridians and parallels every 30 degrees, a hint only.
+            const double lon_off = std::fabs(std::remainder(lon, 30.0)) * std::cos(lat * M_PI / 180);
+            const double lat_off = std::fabs(std::remainder(lat, 30.0));
+            grid = (lon_off < 1.4 || lat_off < 1.4) ? 1.0 : 0.0;
         }
-        return {layer, 0.30 + 0.70 * lambert, gloss};
+        return {layer, 0.30 + 0.70 * lambert, gloss, grid};
     }
     // The turned foot: stem, a knob, and a wide base with a rounded shoulder.
     const double ax = std::fabs(x - p.cx);
@@ -107,7 +109,50 @@ Px classify(const Plan& p, double x, double y, const Simplex2& n) {
     return {};
 }
 
+// At 16 pixels a computed drawing turns to mush, so this size is set pixel by pixel:
+// k globe outline, s S h sea (mid, shade, light), g G land, w W ring (front, back),
+// f F foot (mid, light), d wood outline.
+constexpr const char* kSixteen[16] = {
+    ".....kkkkk......",
+    "....khsggSk.....",
+    "...khsgggsSk....",
+    "...ksggGgsSk....",
+    "..kssggGsssSk...",
+    "W.ksssssssSSk.W.",
+    "wwwwwwwwwwwwwww.",
+    "...kssssgGSk....",
+    "...kSsggGGSk....",
+    "....kSSGGSk.....",
+    ".....kkkkk......",
+    "......dfd.......",
+    ".....dFffd......",
+    "....dFFfffd.....",
+    "...dFFfffffd....",
+    "...ddddddddd....",
+};
+
+std::vector<Px> sixteen() {
+    std::vector<Px> out;
+    for (const char* row : kSixteen)
+        for (int x = 0; x < 16; ++x) switch (row[x]) {
+                case 'k': out.push_back({Layer::Outline}); break;
+                case 's': out.push_back({Layer::Sea, 0.70}); break;
+                case 'S': out.push_back({Layer::Sea, 0.30}); break;
+                case 'h': out.push_back({Layer::Sea, 1.00, 0.25}); break;
+                case 'g': out.push_back({Layer::Land, 0.85}); break;
+                case 'G': out.push_back({Layer::Land, 0.40}); break;
+                case 'w': out.push_back({Layer::Ring, 1.00}); break;
+                case 'W': out.push_back({Layer::RingBack}); break;
+                case 'f': out.push_back({Layer::Foot, 0.45}); break;
+                case 'F': out.push_back({Layer::Foot, 0.90}); break;
+                case 'd': out.push_back({Layer::WoodOutline}); break;
+                default: out.push_back({}); break;
+            }
+    return out;
+}
+
 std::vector<Px> draw(const Plan& p) {
+    if (p.size == 16) return sixteen();
     const Simplex2 n(0x610BE);
     const int s = p.size;
     std::vector<Px> out(static_cast<std::size_t>(s) * s);
@@ -115,8 +160,14 @@ std::vector<Px> draw(const Plan& p) {
         for (int x = 0; x < s; ++x) {
             std::map<Layer, int> votes;
             Px centre = classify(p, x + 0.5, y + 0.5, n);
+            double grid = 0;
             for (int j = 0; j < 4; ++j)
-                for (int i = 0; i < 4; ++i) ++votes[classify(p, x + (i + 0.5) / 4, y + (j + 0.5) / 4, n).layer];
+                for (int i = 0; i < 4; ++i) {
+                    const Px q = classify(p, x + (i + 0.5) / 4, y + (j + 0.5) / 4, n);
+                    ++votes[q.layer];
+                    grid += q.grid / 16.0;
+                }
+            centre.grid = grid;
             Layer best = Layer::Clear;
             int most = -1;
             for (auto [layer, count] : votes)
@@ -159,13 +210,13 @@ std::uint32_t true_colour(const Px& px) {
         case Layer::Clear: return 0;
         case Layer::Sea: c = scale(sea, 0.35 + 0.8 * px.light); break;
         case Layer::Land: c = scale(land, 0.35 + 0.8 * px.light); break;
-        case Layer::Graticule: c = scale(grid, 0.35 + 0.8 * px.light); break;
         case Layer::Ring: c = scale(wood, 0.7 + 0.5 * px.light); break;
         case Layer::RingBack: c = wood_back; break;
         case Layer::Foot: c = scale(wood, 0.6 + 0.55 * px.light); break;
         case Layer::Outline: c = globe_line; break;
         case Layer::WoodOutline: c = wood_line; break;
     }
+    if (px.layer == Layer::Sea || px.layer == Layer::Land) c = mix(c, scale(grid, 0.35 + 0.8 * px.light), 0.45 * px.grid);
     c = mix(c, {255, 255, 255}, std::clamp(px.gloss, 0.0, 0.85));
     return rgb24(c);
 }
@@ -177,12 +228,11 @@ constexpr std::array<std::uint32_t, 16> kVga = {0x000000, 0x800000, 0x008000, 0x
 enum Vga : std::uint8_t { Black = 0, Maroon, Green, Olive, Navy, Purple, Teal, Silver, Grey, Red, Lime, Yellow, Blue, Fuchsia, Aqua, White };
 
 // The 16-colour rendering: each layer picks its colours, with no dithering.
-std::uint8_t vga_index(const Px& px, int size) {
+std::uint8_t vga_index(const Px& px) {
     switch (px.layer) {
         case Layer::Clear: return Black;
         case Layer::Sea: return px.gloss > 0.5 ? Aqua : (px.light < 0.45 ? Navy : Blue);
-        case Layer::Land: return px.light > 0.8 && size >= 32 ? Lime : Green;
-        case Layer::Graticule: return px.light < 0.45 ? Blue : Aqua;
+        case Layer::Land: return px.light > 0.62 ? Lime : Green;
         case Layer::Ring: return Yellow;
         case Layer::RingBack: return Olive;
         case Layer::Foot: return px.light > 0.7 ? Yellow : Olive;
@@ -280,7 +330,7 @@ codec::IcoSource four_bit(const Plan& p, const std::vector<Px>& px) {
     src.palette.assign(kVga.begin(), kVga.end());
     for (const auto& q : px) {
         src.transparent.push_back(q.layer == Layer::Clear);
-        src.index.push_back(vga_index(q, p.size));
+        src.index.push_back(vga_index(q));
     }
     return src;
 }

@@ -24,7 +24,7 @@ constexpr Rgb kDeepSea{24, 32, 64}, kOpenSea{48, 64, 127};
 constexpr Rgb kShelf[3] = {{48, 120, 160}, {48, 100, 150}, {48, 80, 140}};  // nearest the coast first
 constexpr Rgb kBeach{160, 144, 119}, kLowland{136, 170, 85}, kForest{103, 148, 89}, kDarkForest{68, 136, 85},
     kHills{136, 153, 119}, kRock{136, 136, 136}, kDarkRock{85, 85, 85};
-constexpr Rgb kTownInk{40, 34, 30}, kTownHalo{236, 228, 204};
+constexpr Rgb kTownInk{52, 40, 30}, kTownHalo{236, 228, 204};
 
 constexpr int W = kWorldWidth, H = kWorldHeight;
 
