@@ -2,6 +2,8 @@
 // and labels painted bottom first, one push button that holds the focus.
 #include "platform/qt/window.h"
 
+#include <utility>
+
 #include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -198,10 +200,18 @@ void WindowWidget::paintEvent(QPaintEvent*)
     }
 }
 
+void WindowWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        left_pressed_ = true;
+    QWidget::mousePressEvent(event);
+}
+
+// The core hit-tests the release position; a press dragged off the window is no click.
 void WindowWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    if (event->button() != Qt::LeftButton || !rect().contains(at)) {
+    if (event->button() != Qt::LeftButton || !std::exchange(left_pressed_, false) || !rect().contains(at)) {
         QWidget::mouseReleaseEvent(event);
         return;
     }

@@ -38,6 +38,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -64,6 +65,7 @@ private:
     std::vector<Item> items_;
     int dispatching_ = 0;
     bool released_ = false;
+    bool left_pressed_ = false;  // a click is a left press and release, both on this window
     bool hidden_by_program_ = false;
     QPoint kept_position_;
 };

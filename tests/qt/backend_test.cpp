@@ -342,14 +342,36 @@ WindowSpec with_button(std::string_view caption)
     return s;
 }
 
-TEST(QtEvents, LeftReleaseReportsTheClientPosition)
+struct ClickRow {
+    const char* name;
+    Qt::MouseButton button;
+    std::optional<QPoint> press;
+    QPoint release;
+    std::vector<std::string> log;
+};
+void PrintTo(const ClickRow& row, std::ostream* os) { *os << row.name; }
+
+class Clicks : public ::testing::TestWithParam<ClickRow> {};
+
+TEST_P(Clicks, ReleaseAfterPressReportsTheClientPosition)
 {
+    const ClickRow& row = GetParam();
     Made m(spec(100, 80));
     show_and_wait(m.widget);
-    QTest::mouseClick(m.widget, Qt::LeftButton, {}, QPoint(12, 34));
-    QTest::mouseClick(m.widget, Qt::RightButton, {}, QPoint(50, 50));
-    EXPECT_EQ(m.events.log, std::vector<std::string>{"click 12,34"});
+    if (row.press)
+        QTest::mousePress(m.widget, row.button, {}, *row.press);
+    QTest::mouseRelease(m.widget, row.button, {}, row.release);
+    EXPECT_EQ(m.events.log, row.log);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Qt, Clicks,
+    ::testing::Values(ClickRow{"left_in_place", Qt::LeftButton, QPoint(12, 34), QPoint(12, 34), {"click 12,34"}},
+                      ClickRow{"moved_within", Qt::LeftButton, QPoint(10, 10), QPoint(40, 50), {"click 40,50"}},
+                      ClickRow{"dragged_off", Qt::LeftButton, QPoint(10, 10), QPoint(150, 10), {}},
+                      ClickRow{"right_button", Qt::RightButton, QPoint(12, 34), QPoint(12, 34), {}},
+                      ClickRow{"release_alone", Qt::LeftButton, std::nullopt, QPoint(12, 34), {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QtEvents, ButtonByMouseReportsItsIdAndNotAClick)
 {
