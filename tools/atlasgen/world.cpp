@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <numeric>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "atlas.h"
@@ -53,6 +54,7 @@ const Isle kIsles[] = {
     {526, 444, 18, 12, -15},   // SENW
     {542, 541, 22, 14, -25},   // SENW
     {501, 496, 10, 8, 0},      // SENW, smallest
+    {597, 452, 12, 9, -20},    // SENW, a small island beside the largest
     {530, 652, 14, 10, 20},    // SESW: one small island, upper left
     {816, 674, 28, 76, -12},   // SESE: the long island, from row 600 to the lower middle
     {239, 722, 22, 14, 5},     // the town island astride SWSW / SWSE
@@ -96,14 +98,17 @@ const Bias kForestBias[] = {
 // SENE is sea with not one land pixel, down to and including row 599.
 constexpr double kSeneX0 = 705, kSeneY0 = 400, kSeneY1 = 600;
 
-double seg_dist(P p, P a, P b, double* t_out) {
+double seg_dist2(P p, P a, P b, double* t_out) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double len2 = dx * dx + dy * dy;
     double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
     t = std::clamp(t, 0.0, 1.0);
     if (t_out) *t_out = t;
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    const double ex = p.x - (a.x + t * dx), ey = p.y - (a.y + t * dy);
+    return ex * ex + ey * ey;
 }
+
+double seg_dist(P p, P a, P b, double* t_out) { return std::sqrt(seg_dist2(p, a, b, t_out)); }
 
 // Signed distance to the continent outline, positive inside.
 double continent_sd(P p) {
@@ -112,17 +117,23 @@ double continent_sd(P p) {
     const std::size_t n = kContinent.size();
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
         const P a = kContinent[j], b = kContinent[i];
-        best = std::min(best, seg_dist(p, a, b, nullptr));
+        best = std::min(best, seg_dist2(p, a, b, nullptr));
         if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y))
             inside = !inside;
     }
-    return inside ? best : -best;
+    return inside ? std::sqrt(best) : -std::sqrt(best);
 }
 
 // Signed distance to an ellipse, positive inside, to first order (the implicit
 // function over its gradient): exact on the outline, smooth everywhere.
 double isle_sd(P p, const Isle& e) {
-    const double c = std::cos(e.deg * M_PI / 180), s = std::sin(e.deg * M_PI / 180);
+    static const auto turns = [] {
+        std::vector<P> cs;
+        for (const auto& i : kIsles) cs.push_back({std::cos(i.deg * M_PI / 180), std::sin(i.deg * M_PI / 180)});
+        return cs;
+    }();
+    const P t = turns[static_cast<std::size_t>(&e - kIsles)];
+    const double c = t.x, s = t.y;
     const double dx = p.x - e.cx, dy = p.y - e.cy;
     const double u = (c * dx + s * dy) / e.rx, v = (-s * dx + c * dy) / e.ry;
     const double k = std::hypot(u, v);
@@ -187,23 +198,32 @@ struct World::Impl {
     }
 
     double ridge_raw(double x, double y) const {
+        // Lengths along each ridgeline, measured once.
+        static const auto lengths = [] {
+            std::vector<std::vector<double>> out;
+            for (const auto& rg : kRanges) {
+                std::vector<double> run{0.0};
+                for (std::size_t i = 1; i < rg.line.size(); ++i)
+                    run.push_back(run.back() + std::hypot(rg.line[i].x - rg.line[i - 1].x, rg.line[i].y - rg.line[i - 1].y));
+                out.push_back(std::move(run));
+            }
+            return out;
+        }();
         double r = 0;
-        for (const auto& rg : kRanges) {
+        for (std::size_t k = 0; k < kRanges.size(); ++k) {
+            const auto& rg = kRanges[k];
+            const auto& run = lengths[k];
             // Nearest point on the ridgeline and how far along it lies (0..1).
-            double best = 1e30, along = 0, total = 0, at = 0;
-            for (std::size_t i = 1; i < rg.line.size(); ++i)
-                total += std::hypot(rg.line[i].x - rg.line[i - 1].x, rg.line[i].y - rg.line[i - 1].y);
-            double run = 0;
+            double best = 1e30, at = 0;
             for (std::size_t i = 1; i < rg.line.size(); ++i) {
                 double t = 0;
-                const double seg = std::hypot(rg.line[i].x - rg.line[i - 1].x, rg.line[i].y - rg.line[i - 1].y);
-                const double dd = seg_dist({x, y}, rg.line[i - 1], rg.line[i], &t);
-                if (dd < best) { best = dd; at = run + t * seg; }
-                run += seg;
+                const double dd = seg_dist2({x, y}, rg.line[i - 1], rg.line[i], &t);
+                if (dd < best) { best = dd; at = run[i - 1] + t * (run[i] - run[i - 1]); }
             }
-            along = at / total;
+            if (best > 121.0 * rg.width * rg.width) continue;  // beyond the widest foothills
+            best = std::sqrt(best);
+            const double along = at / run.back();
             const double w = rg.width * (1.0 + 0.35 * width.fbm(x / 50.0, y / 50.0, 3));
-            if (best > 8.0 * w) continue;
             const double taper = smoothstep(0.0, 0.12, along) * smoothstep(1.0, 0.88, along);
             // A crest over broad foothills.
             const double prof = 0.75 * std::exp(-(best * best) / (w * w)) + 0.25 * std::exp(-(best * best) / (6.0 * w * w));
@@ -237,10 +257,17 @@ struct World::Impl {
     // Coast field at the centres of all world pixels.
     std::vector<double> raster(bool with_level) const {
         std::vector<double> out(static_cast<std::size_t>(kWorldWidth) * kWorldHeight);
-        for (int y = 0; y < kWorldHeight; ++y)
-            for (int x = 0; x < kWorldWidth; ++x)
-                out[static_cast<std::size_t>(y) * kWorldWidth + x] =
-                    with_level ? coast_field(x + 0.5, y + 0.5) : raw_coast(x + 0.5, y + 0.5);
+        // Rows are independent, so the threads cannot change a single value.
+        const unsigned n = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < n; ++t)
+            pool.emplace_back([&, t] {
+                for (int y = static_cast<int>(t); y < kWorldHeight; y += static_cast<int>(n))
+                    for (int x = 0; x < kWorldWidth; ++x)
+                        out[static_cast<std::size_t>(y) * kWorldWidth + x] =
+                            with_level ? coast_field(x + 0.5, y + 0.5) : raw_coast(x + 0.5, y + 0.5);
+            });
+        for (auto& th : pool) th.join();
         return out;
     }
 
