@@ -79,7 +79,7 @@ constexpr Row kMaps[] = {
     {"frmNENW",  "Image1", 257, 229, 225, 205, "NENW",  1, Legend::RightTwoLine,   kDotted | kMountains | kCompass | kMountainEnd, .35, .75, 5, 7, -1, -1},
     {"frmSWNW",  "Image2", 353, 187, 353, 187, "SWNW",  3, Legend::BottomLeft,     kMountains,                                .35, .70,  4, 6,   -1, -1},
     {"frmSWNW",  "Image1", 247, 145, 247, 145, "SWNW",  5, Legend::Left,           kMountains,                                .35, .75,  4, 6,   -1, -1},
-    {"frmSWNE1", "Image1", 482, 499, 441, 467, "SWNE", 27, Legend::RightSide,      kWoods | kTown | kSettlement | kMountains | kCompass, .45, .80, 4, 5, -1, -1},
+    {"frmSWNE1", "Image1", 482, 499, 441, 467, "SWNE", 27, Legend::RightSide,      kWoods | kTown | kSettlement | kCompass,    .45, .80,  4, 5,   -1, -1},
     {"frmSWNE2", "Image2", 286, 293, 283, 285, "SWNE", 10, Legend::TopLeft,        kWoods,                                    .45, .85,  4, 6,   -1, -1},
     {"frmSWNE2", "Image1", 325, 310, 301, 286, "SWNE",  5, Legend::BottomLeft,     kWoods | kCompass,                         .40, .80,  4, 6,   -1, -1},
     {"frmSWSW",  "Image2", 315, 242, 267, 225, "SWSW",  4, Legend::TopLeft,        kWholeIsland,                              .10, .50,  4, 10,  -1, -1},
@@ -711,11 +711,13 @@ double score_rect(const Row& r, const RegionRaster& R, const World& world, doubl
     const double f = double(land) / (N * N);
     double s = 0;
     s -= 6 * std::max(0.0, r.land_lo - f) + 6 * std::max(0.0, f - r.land_hi);
+    s += (f > 0.08 && f < 0.92) ? 0.6 : 0;  // a coast makes the drawing
+    if ((r.features & kDotted) && (f < 0.15 || f > 0.85)) s -= 5;  // the dotted coast must show
     s -= legend ? 1.2 * double(land_legend) / legend : 0;
     const double free_land = free ? double(land_free) / free : 0;
-    s += 0.8 * std::min(free_land, 0.5);
+    s += 2.0 * std::min(free_land, 0.6);
     // Enough room for the spots, each with its number beside it.
-    const double need = r.spots * 300.0 / (double(r.w) * r.h / (N * N));
+    const double need = r.spots * 700.0 / (double(r.w) * r.h / (N * N));
     if (land_free < need) s -= 3 + 0.2 * (need - land_free);
     if (r.features & kMountains) {
         const double mean = land_free ? ridge / land_free : 0;
@@ -784,6 +786,7 @@ struct Design {
     std::vector<QPointF> mountains;  // base centres
     std::vector<double> mountain_w;
     std::vector<QPointF> trees;
+    std::vector<QPointF> waves;  // little wave marks on open sea
     std::vector<QPointF> houses;
     QPointF building{-1, -1};
     QPointF compass{-1, -1};
@@ -897,9 +900,28 @@ Design design_map(const World& world, const MapPlan& plan, const Row& r, const F
             }
         }
     }
+    // Wave marks, sparse, out on open water.
+    {
+        std::vector<QPointF> cand;
+        for (int y = 6; y < plan.height - 6; y += 3)
+            for (int x = 8; x < plan.width - 8; x += 3) {
+                const double jx = x + rng.range(-1, 1), jy = y + rng.range(-1, 1);
+                if (f.at(f.sea_dist, jx, jy) < 15 || !inside(jx, jy, e * 0.6 + 4) || near_compass(jx, jy, 6)) continue;
+                cand.push_back(QPointF(jx, jy));
+            }
+        for (std::size_t i = cand.size(); i > 1; --i) std::swap(cand[i - 1], cand[std::size_t(rng.below(int(i)))]);
+        for (const QPointF& p : cand) {
+            bool ok = true;
+            for (auto& w : d.waves) {
+                const double dx = (p.x() - w.x()) / 1.6, dy = p.y() - w.y();
+                if (dx * dx + dy * dy < 24.0 * 24.0) { ok = false; break; }
+            }
+            if (ok) d.waves.push_back(p);
+        }
+    }
     // Trees, Poisson-spaced where the World grows forest.
     if (!(r.features & kHatched)) {
-        const double thr = (r.features & kWoods) ? 0.5 : 0.72;
+        const double thr = (r.features & kWoods) ? 0.5 : 0.62;
         std::vector<QPointF> cand;
         for (int y = 3; y < plan.height - 3; y += 2)
             for (int x = 3; x < plan.width - 3; x += 2) {
@@ -1011,6 +1033,20 @@ std::vector<Spot> place_spots(const MapPlan& plan, const Row& r, const Field& f,
         pools.assign(2, {});
         for (auto& c : cand) (c.x < mid - 20 ? pools[0] : c.x > mid + 20 ? pools[1] : pools[0]).push_back(c);
         pools[0].erase(std::remove_if(pools[0].begin(), pools[0].end(), [&](auto& c) { return c.x > mid - 20; }), pools[0].end());
+        pools[1].erase(std::remove_if(pools[1].begin(), pools[1].end(), [&](auto& c) { return c.x < mid + 20; }), pools[1].end());
+        // Each group gathers round its own centre, so the two read as two.
+        for (auto& pool : pools) {
+            if (pool.empty()) continue;
+            std::vector<double> xs, ys;
+            for (auto& c : pool) { xs.push_back(c.x); ys.push_back(c.y); }
+            std::nth_element(xs.begin(), xs.begin() + long(xs.size() / 2), xs.end());
+            std::nth_element(ys.begin(), ys.begin() + long(ys.size() / 2), ys.end());
+            const double mx = xs[xs.size() / 2], my = ys[ys.size() / 2];
+            std::vector<Cand> near;
+            for (auto& c : pool)
+                if (std::hypot(c.x - mx, (c.y - my) * 1.3) < 75) near.push_back(c);
+            if (near.size() > 60) pool = near;
+        }
         for (int i = 7; i < r.spots; ++i) group_of[std::size_t(i)] = 1;
     }
     std::vector<Spot> spots;
@@ -1037,7 +1073,7 @@ std::vector<Spot> place_spots(const MapPlan& plan, const Row& r, const Field& f,
         }
         std::vector<Cand> got;
         double sep = std::clamp(std::sqrt(double(pools[std::size_t(g)].size()) * 4.0 / want) * 0.62, 14.0, 60.0);
-        if (r.features & kTwoGroups) sep = std::min(sep, 26.0);
+        if (r.features & kTwoGroups) sep = std::min(sep, 24.0);
         for (; int(got.size()) < want && sep > 5; sep *= 0.9) {
             got.clear();
             for (auto& c : pools[std::size_t(g)]) {
@@ -1209,6 +1245,40 @@ void tree_glyph(QPainter& p, QPointF c, double size) {
     p.drawPath(body);
 }
 
+void wave_glyph(QPainter& p, QPointF c, double w) {
+    QPainterPath path;
+    path.moveTo(c + QPointF(-w / 2, 0.6));
+    path.cubicTo(c + QPointF(-w / 3, -1.6), c + QPointF(-w / 6, -1.6), c + QPointF(0, 0.3));
+    path.cubicTo(c + QPointF(w / 6, -1.6), c + QPointF(w / 3, -1.6), c + QPointF(w / 2, 0.6));
+    QColor col = kHatch;
+    col.setAlphaF(0.6f);
+    p.setPen(QPen(col, 0.8, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+void conifer_glyph(QPainter& p, QPointF c, double size) {
+    const double h = size * 1.15, w = size * 0.72;
+    QPainterPath body;
+    body.moveTo(c + QPointF(0, -h * 0.95));
+    body.lineTo(c + QPointF(w / 2, h * 0.1));
+    body.lineTo(c + QPointF(-w / 2, h * 0.1));
+    body.closeSubpath();
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillPath(body, Qt::transparent);
+    p.restore();
+    QPainterPath shade;
+    shade.moveTo(c + QPointF(0, -h * 0.95));
+    shade.lineTo(c + QPointF(w / 2, h * 0.1));
+    shade.lineTo(c + QPointF(0, h * 0.1));
+    shade.closeSubpath();
+    p.fillPath(shade, QColor(kHatch.red(), kHatch.green(), kHatch.blue(), 120));
+    p.setPen(QPen(kInk, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(body);
+    p.drawLine(c + QPointF(0, h * 0.1), c + QPointF(0, h * 0.4));
+}
+
 void house_glyph(QPainter& p, QPointF c, double w) {
     const double h = w * 0.7;
     QPainterPath shape;
@@ -1340,7 +1410,15 @@ std::string format_position(double wx, double wy) { return lat_of(wy) + " " + lo
 std::vector<MapPlan> plan_treasure_maps(const World& world) {
     ensure_gui();
     std::vector<MapPlan> plans;
-    for (const Row& r : kMaps) plans.push_back(plan_one(world, r, plans));
+    // Maps that need one particular place choose first; the others then keep clear of them.
+    constexpr unsigned kParticular = kTown | kIslandPair | kWholeIsland | kMountainEnd | kTwoGroups;
+    std::vector<MapPlan> chosen;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Row& r : kMaps)
+            if (((r.features & kParticular) != 0) == (pass == 0)) chosen.push_back(plan_one(world, r, chosen));
+    for (const Row& r : kMaps)
+        for (MapPlan& p : chosen)
+            if (p.file == std::string(r.window) + "-" + r.control + ".bmp") plans.push_back(std::move(p));
     return plans;
 }
 
@@ -1365,7 +1443,7 @@ codec::Image render_map(const World& world, const MapPlan& plan) {
             const double sea = std::clamp(0.5 - f.at(f.sd, x + 0.5, y + 0.5), 0.0, 1.0);
             if (sea <= 0 || plan.bare.contains(x, y)) continue;
             const double dist = f.at(f.sea_dist, x, y);
-            const double k = sea * (0.06 + 0.09 * std::exp(-dist / 8.0));
+            const double k = sea * (0.085 + 0.08 * std::exp(-dist / 8.0));
             const QRgb v = line[x];
             line[x] = qRgb(int(qRed(v) * (1 - k) + 96 * k), int(qGreen(v) * (1 - k) + 72 * k), int(qBlue(v) * (1 - k) + 44 * k));
         }
@@ -1431,6 +1509,8 @@ codec::Image render_map(const World& world, const MapPlan& plan) {
             p.drawImage(0, 0, hatch);
         }
 
+        for (const QPointF& w : d.waves) wave_glyph(p, w, 8.0);
+
         // The coast itself.
         for (const Contour& ct : trace(f.height, f.w, f.h, 0.0f)) {
             if (ct.pts.size() < 4) continue;
@@ -1448,12 +1528,58 @@ codec::Image render_map(const World& world, const MapPlan& plan) {
             }
         }
 
-        for (const QPointF& t : d.trees) tree_glyph(p, t, 4.8 + 1.6 * std::abs(wobble(t.x() * 0.31, t.y() * 0.29)));
+        for (const QPointF& t : d.trees) {
+            bool clear = true;
+            for (const Spot& s : plan.spots) clear &= std::hypot(t.x() - s.px, t.y() + 2 - s.py) > 7.5;
+            if (!clear) continue;
+            const double v = wobble(t.x() * 0.31, t.y() * 0.29);
+            if (f.at(f.ridge, t.x(), t.y()) > 0.2 || wobble(t.x() * 0.05 + 30, t.y() * 0.05) > 0.35) conifer_glyph(p, t, 5.5 + 1.5 * std::abs(v));
+            else tree_glyph(p, t, 4.6 + 2.0 * std::abs(v));
+        }
         for (std::size_t i = 0; i < d.mountains.size(); ++i) mountain_glyph(p, d.mountains[i], d.mountain_w[i], d.mountains[i].x() * 0.13 + d.mountains[i].y());
         for (const QPointF& h : d.houses) house_glyph(p, h, 6.5);
         if (d.building.x() >= 0) house_glyph(p, d.building, 11);
         if (d.compass.x() >= 0) compass_glyph(p, d.compass, d.compass_r, fonts_at(11).serif);
         for (const Spot& s : plan.spots) x_mark(p, QPointF(s.px, s.py), 6.0);
+    }
+    // Spot numbers beside their marks, where the least ink lies under them; the ink
+    // there is then wiped so each number stands on clear parchment.
+    std::vector<QPoint> labels;
+    {
+    // Spot numbers beside their marks, where the least ink lies under them.
+        std::vector<QRect> taken;
+        const LegendLayout L = legend_layout(r);
+        const Fonts fonts = fonts_at(L.px);
+        for (const Spot& s : plan.spots) taken.push_back(QRect(int(s.px) - 4, int(s.py) - 4, 9, 9));
+        for (int i = 0; i < int(plan.spots.size()); ++i) {
+            const Spot& s = plan.spots[std::size_t(i)];
+            const Line num = shape(fonts.bold, QString::number(i + 1));
+            const int tw = num.advance, th = L.ascent;
+            const std::array<QPoint, 8> offs = {QPoint(6, -3), QPoint(6, 3 - th / 2), QPoint(-6 - tw, -3), QPoint(-tw / 2, -6),
+                                                QPoint(-tw / 2, 6 + th), QPoint(6, 4 + th / 2), QPoint(-6 - tw, 4 + th / 2), QPoint(-6 - tw, 3 - th / 2)};
+            double best = 1e18;
+            QPoint at;
+            for (std::size_t k = 0; k < offs.size(); ++k) {
+                const int x = int(std::lround(s.px)) + offs[k].x(), base = int(std::lround(s.py)) + offs[k].y();
+                const QRect rect(x - 1, base - th - 1, tw + 2, th + 3);
+                double cost = ink_under(ink, rect) + 0.5 * k;
+                const PxRect& cl = plan.legend_box;
+                if (rect.left() < plan.edge_band * 0.5 || rect.top() < plan.edge_band * 0.5 || rect.right() > W - plan.edge_band * 0.5 ||
+                    rect.bottom() > H - plan.edge_band * 0.5)
+                    cost += 1000;
+                if (rect.intersects(QRect(cl.x, cl.y, cl.w, cl.h))) cost += 2000;
+                if (!plan.bare.empty() && rect.intersects(QRect(plan.bare.x, plan.bare.y - 2, plan.bare.w, plan.bare.h + 2))) cost += 5000;
+                for (const QRect& t : taken)
+                    if (t.intersects(rect)) cost += 500;
+                if (cost < best) { best = cost; at = QPoint(x, base); }
+            }
+            taken.push_back(QRect(at.x() - 1, at.y() - th - 1, tw + 2, th + 3));
+            labels.push_back(at);
+        }
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const int tw = shape(fonts.bold, QString::number(int(i) + 1)).advance;
+            erase_rect(ink, {labels[i].x() - 1, labels[i].y() - L.ascent, tw + 2, L.ascent + 2}, 2);
+        }
     }
     erase_rect(ink, legend_clear(plan, r), 3);
     if (!plan.bare.empty()) erase_rect(ink, plan.bare, 0);
@@ -1500,34 +1626,8 @@ codec::Image render_map(const World& world, const MapPlan& plan) {
                 halo_text(p, fonts.text, lon, x_coord + L.lat_w + L.space + 1 + L.lon_w - lon.advance, base, kInk);
             }
         }
-        // Spot numbers beside their marks, where the least ink lies under them.
-        std::vector<QRect> taken;
-        for (const Spot& s : plan.spots) taken.push_back(QRect(int(s.px) - 4, int(s.py) - 4, 9, 9));
-        for (int i = 0; i < int(plan.spots.size()); ++i) {
-            const Spot& s = plan.spots[std::size_t(i)];
-            const Line num = shape(fonts.bold, QString::number(i + 1));
-            const int tw = num.advance, th = L.ascent;
-            const std::array<QPoint, 8> offs = {QPoint(6, -3), QPoint(6, 3 - th / 2), QPoint(-6 - tw, -3), QPoint(-tw / 2, -6),
-                                                QPoint(-tw / 2, 6 + th), QPoint(6, 4 + th / 2), QPoint(-6 - tw, 4 + th / 2), QPoint(-6 - tw, 3 - th / 2)};
-            double best = 1e18;
-            QPoint at;
-            for (std::size_t k = 0; k < offs.size(); ++k) {
-                const int x = int(std::lround(s.px)) + offs[k].x(), base = int(std::lround(s.py)) + offs[k].y();
-                const QRect rect(x - 1, base - th - 1, tw + 2, th + 3);
-                double cost = ink_under(ink, rect) + 0.5 * k;
-                const PxRect& cl = plan.legend_box;
-                if (rect.left() < plan.edge_band * 0.5 || rect.top() < plan.edge_band * 0.5 || rect.right() > W - plan.edge_band * 0.5 ||
-                    rect.bottom() > H - plan.edge_band * 0.5)
-                    cost += 1000;
-                if (rect.intersects(QRect(cl.x, cl.y, cl.w, cl.h))) cost += 2000;
-                if (!plan.bare.empty() && rect.intersects(QRect(plan.bare.x, plan.bare.y - 2, plan.bare.w, plan.bare.h + 2))) cost += 5000;
-                for (const QRect& t : taken)
-                    if (t.intersects(rect)) cost += 500;
-                if (cost < best) { best = cost; at = QPoint(x, base); }
-            }
-            taken.push_back(QRect(at.x() - 1, at.y() - th - 1, tw + 2, th + 3));
-            halo_text(p, fonts.bold, num, at.x(), at.y(), kInk);
-        }
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            halo_text(p, fonts.bold, shape(fonts.bold, QString::number(int(i) + 1)), labels[i].x(), labels[i].y(), kInk);
     }
     {
         QPainter p(&img);
