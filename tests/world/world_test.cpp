@@ -476,16 +476,60 @@ TEST(WorldViews, LandAndSeaRunOnAcrossEveryJoin) {
     }
 }
 
+// The treasure maps sample the model between pixels at up to ten times the views'
+// scale: along lines through coasts, ranges, the town pads and SENE's border the height
+// never jumps.
+TEST(WorldModel, HeightIsContinuousBetweenPixels) {
+    const auto& w = rendered().world;
+    struct Line { const char* name; double x0, y0, x1, y1; };
+    const Line lines[] = {
+        {"across the two NWSW ridges", 60, 300, 260, 300},
+        {"down NWNE's inlets", 250, 0, 460, 130},
+        {"around the SWNE town", 330, 546, 380, 546},
+        {"into SENE from SENW", 600, 500, 760, 500},
+        {"down onto SESE's island", 800, 560, 830, 640},
+        {"across island C", 660, 316, 790, 316},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.name);
+        const int steps = 20000;
+        double prev = w.height(l.x0, l.y0), worst = 0;
+        for (int i = 1; i <= steps; ++i) {
+            const double t = double(i) / steps;
+            const double h = w.height(l.x0 + t * (l.x1 - l.x0), l.y0 + t * (l.y1 - l.y0));
+            worst = std::max(worst, std::abs(h - prev));
+            prev = h;
+        }
+        EXPECT_LT(worst, 0.01);
+    }
+}
+
+// The views are the model: land in a picture is land in the model at the pixel's
+// centre, and every town stands on land.
+TEST(WorldModel, ViewsShowTheModelsLandAndSea) {
+    const auto& w = rendered().world;
+    const auto world = stitched();
+    int disagree = 0;
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 940; ++x) {
+            bool near_town = false;
+            for (const auto& t : w.towns()) near_town |= std::abs(t.x - x) <= 2 && std::abs(t.y - y) <= 2;
+            if (!near_town) disagree += w.is_land(x + 0.5, y + 0.5) != is_land(world.at(x, y));
+        }
+    EXPECT_EQ(disagree, 0);
+    for (const auto& t : w.towns()) EXPECT_GT(w.height(t.x + 0.5, t.y + 0.5), 0.0) << t.x << "," << t.y;
+}
+
+// A second world in the same process draws the same views and icon; the treasure
+// maps are held to the committed bytes below, which another process drew.
 TEST(Determinism, TheSameBytesOnEveryRun) {
     const atlas::World again;
     const auto views = atlas::render_region_views(again);
     ASSERT_EQ(views.size(), 20u);
     for (const auto& v : views) EXPECT_TRUE(v.image == rendered().views.at(v.file)) << v.file;
+    for (double x : {0.25, 100.5, 333.3, 705.0, 939.9})
+        for (double y : {0.5, 199.99, 400.0, 599.5, 799.0}) EXPECT_EQ(again.height(x, y), rendered().world.height(x, y));
     EXPECT_EQ(atlas::render_icon(), atlas::render_icon());
-    const auto maps_a = atlas::render_treasure_maps(rendered().world);
-    const auto maps_b = atlas::render_treasure_maps(again);
-    ASSERT_EQ(maps_a.size(), maps_b.size());
-    for (std::size_t i = 0; i < maps_a.size(); ++i) EXPECT_TRUE(maps_a[i].image == maps_b[i].image) << maps_a[i].file;
 }
 
 // Regenerate with `cmake --build <dir> --target assets` and commit when this fails.

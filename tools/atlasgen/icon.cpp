@@ -22,7 +22,7 @@ enum class Layer : std::uint8_t { Clear, Sea, Land, Ring, RingBack, Foot, Outlin
 struct Px {
     Layer layer = Layer::Clear;
     double light = 1.0;  // 0 dark .. 1 lit, for shading within a layer
-    double gloss = 0.0;  // specular highlight on the globe, 0..1
+    double gloss = 0.0;  // shine on the globe, 0..1
     double grid = 0.0;   // graticule line coverage, 256-colour images only
 };
 

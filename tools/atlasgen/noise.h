@@ -7,7 +7,7 @@
 
 namespace atlas {
 
-// splitmix64: small, fast and fully specified; the only source of randomness here.
+// splitmix64: small, fast and the same on every platform; the only source of randomness here.
 class SplitMix64 {
 public:
     explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
