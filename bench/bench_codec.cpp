@@ -1,0 +1,77 @@
+// Decoding every embedded picture and scaling the stretched ones to their rectangles,
+// as the program does when it makes all nineteen windows, against a plain memcpy of
+// the same file bytes. Both run in turn, many times; the ratio is of the medians.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/assets.h"
+#include "app/scene.h"
+#include "bench/timing.h"
+#include "codec/bmp.h"
+#include "codec/resample.h"
+
+using namespace pel;
+
+namespace {
+
+struct Job {
+    std::span<const std::uint8_t> file;
+    bool stretch;
+    int width, height;  // the control's rectangle at 96 dpi
+};
+
+std::vector<Job> every_picture() {
+    std::vector<Job> jobs;
+    for (const Layout& l : layouts())
+        for (const Control& c : l.controls)
+            if (c.kind == Kind::Picture) {
+                const platform::Rect r = control_rect(c, 96);
+                jobs.push_back({asset_bytes(c.picture), c.stretch, r.w, r.h});
+            }
+    return jobs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 40;
+    const std::vector<Job> jobs = every_picture();
+    std::size_t bytes = 0;
+    for (const Job& j : jobs) bytes += j.file.size();
+    std::vector<std::uint8_t> copy(bytes);
+
+    std::vector<double> decode_scale, decode_only, scale_only, memcpy_us;
+    std::size_t sink = 0;
+    for (int r = 0; r < rounds; ++r) {
+        double t0 = bench::now_us(), t_scale = 0;
+        for (const Job& j : jobs) {
+            codec::Image img = *codec::decode_bmp(j.file).value;
+            if (j.stretch) {
+                const double s0 = bench::now_us();
+                img = codec::resample_area(img, j.width, j.height);
+                t_scale += bench::now_us() - s0;
+            }
+            sink += img.px.size();
+        }
+        const double t1 = bench::now_us();
+        decode_scale.push_back(t1 - t0);
+        scale_only.push_back(t_scale);
+        decode_only.push_back(t1 - t0 - t_scale);
+
+        t0 = bench::now_us();
+        std::size_t at = 0;
+        for (const Job& j : jobs) {
+            std::memcpy(copy.data() + at, j.file.data(), j.file.size());
+            at += j.file.size();
+        }
+        sink += copy[static_cast<std::size_t>(r) % bytes];
+        memcpy_us.push_back(bench::now_us() - t0);
+    }
+    const double ds = bench::median(decode_scale), mc = bench::median(memcpy_us);
+    std::printf("decode+scale: %zu pictures, %zu file bytes, %d rounds (sink %zu)\n", jobs.size(), bytes, rounds, sink % 10);
+    std::printf("  decode and scale  %9.0f us   (decode %.0f us, scale %.0f us)\n", ds, bench::median(decode_only),
+                bench::median(scale_only));
+    std::printf("  memcpy            %9.0f us\n", mc);
+    std::printf("  ratio             %9.1fx memcpy\n", ds / mc);
+}
