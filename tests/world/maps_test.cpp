@@ -182,6 +182,21 @@ TEST(MapPlans, LegendHasOneEntryPerSpotWithItsPosition) {
     }
 }
 
+// frmSENW Image1: spots 1-8 on the island, 9-13 on the small island beside it, so sea
+// lies between any spot of the one group and any of the other.
+TEST(MapPlans, IslandAndSmallIslandKeepTheirOwnSpots) {
+    const MapPlan& p = plan("frmSENW-Image1.bmp");
+    ASSERT_EQ(p.spots.size(), 13u);
+    for (int i = 0; i < 8; ++i)
+        for (int j = 8; j < 13; ++j) {
+            const auto &a = p.spots[std::size_t(i)], &b = p.spots[std::size_t(j)];
+            bool sea = false;
+            for (int k = 1; k < 200 && !sea; ++k)
+                sea = !drawn().world.is_land(a.wx + (b.wx - a.wx) * k / 200.0, a.wy + (b.wy - a.wy) * k / 200.0);
+            EXPECT_TRUE(sea) << "spots " << i + 1 << " and " << j + 1;
+        }
+}
+
 TEST(MapPlans, LegendStaysOffTheDarkenedEdge) {
     for (const MapPlan& p : drawn().plans) {
         EXPECT_EQ(p.top_band, p.file == "frmSWSE-Image5.bmp" ? 4 : p.edge_band) << p.file;

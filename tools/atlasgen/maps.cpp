@@ -49,6 +49,7 @@ enum Feature : unsigned {
     kSpotsLow = 1u << 12,    // spots only in the lower half
     kBareFoot = 1u << 13,    // bottom rows from column 16 stay bare (the picture below overlaps them)
     kTightTop = 1u << 14,    // first legend line starts at row 6 (it shows in the overlap band)
+    kPinned = 1u << 15,      // the hint is where the subject is: follow it closely
 };
 
 struct Row {
@@ -76,7 +77,7 @@ constexpr Row kMaps[] = {
     {"frmNWSE",  "Image2", 600, 246, 536, 235, "NWSE", 17, Legend::TwoColRight,    kTwoGroups | kTown | kSettlement | kCompass, .30, .60, 4, 5,  .35, .45},
     {"frmNWSE",  "Image1", 268, 277, 236, 253, "NWSE",  4, Legend::Bottom,         kWoods,                                    .40, .75,  5, 8,   -1, -1},
     {"frmNENW",  "Image2", 537, 296, 505, 264, "NENW", 11, Legend::TwoColBottomLeft, kHatched | kBuilding | kCompass,         .40, .75,  4, 5,   -1, -1},
-    {"frmNENW",  "Image1", 257, 229, 225, 205, "NENW",  1, Legend::RightTwoLine,   kDotted | kMountains | kCompass | kMountainEnd, .35, .75, 5, 7, -1, -1},
+    {"frmNENW",  "Image1", 257, 229, 225, 205, "NENW",  1, Legend::RightTwoLine,   kDotted | kMountains | kCompass | kMountainEnd | kPinned, .35, .75, 4, 7, .14, .22},
     {"frmSWNW",  "Image2", 353, 187, 353, 187, "SWNW",  3, Legend::BottomLeft,     kMountains,                                .35, .70,  4, 6,   -1, -1},
     {"frmSWNW",  "Image1", 247, 145, 247, 145, "SWNW",  5, Legend::Left,           kMountains,                                .35, .75,  4, 6,   -1, -1},
     {"frmSWNE1", "Image1", 482, 499, 441, 467, "SWNE", 27, Legend::RightSide,      kWoods | kTown | kSettlement | kCompass,    .45, .80,  4, 5,   -1, -1},
@@ -721,7 +722,8 @@ double score_rect(const Row& r, const RegionRaster& R, const World& world, doubl
     if (land_free < need) s -= 3 + 0.2 * (need - land_free);
     if (r.features & kMountains) {
         const double mean = land_free ? ridge / land_free : 0;
-        s += 4.0 * std::min(0.4, mean) - (mean < 0.22 ? 3.0 : 0.0);
+        const bool band_only = (r.features & kMountainEnd) != 0;  // a band beside a coast: less of it
+        s += 4.0 * std::min(0.4, mean) - (mean < (band_only ? 0.12 : 0.22) ? (band_only ? 6.0 : 3.0) : 0.0);
     }
     if (r.features & kMountainEnd) s += 2.0 * std::clamp((ridge_w - 2 * ridge_e) / (N * N * 0.1), -1.0, 1.0);
     if (r.features & kWoods) s += 1.0 * std::min(0.5, land_free ? forest / land_free : 0);
@@ -766,13 +768,14 @@ double score_rect(const Row& r, const RegionRaster& R, const World& world, doubl
         }
         if (r.features & kWholeIsland) s -= areas.size() >= 2 ? 0.1 * (areas.size() - 1) : 0;
     }
+    const double pull = (r.features & kPinned) ? 40.0 : 1.5;
     if (r.hint_x >= 0) {
         const double cx = (x0 + ww / 2 - R.rect.x0) / (R.rect.x1 - R.rect.x0);
-        s -= 1.5 * std::abs(cx - r.hint_x);
+        s -= pull * std::abs(cx - r.hint_x);
     }
     if (r.hint_y >= 0) {
         const double cy = (y0 + wh / 2 - R.rect.y0) / (R.rect.y1 - R.rect.y0);
-        s -= 1.5 * std::abs(cy - r.hint_y);
+        s -= pull * std::abs(cy - r.hint_y);
     }
     // Prefer more zoom: the detail is what the drawings are for.
     s += 0.05 * zoom;
@@ -814,7 +817,9 @@ Design design_map(const World& world, const MapPlan& plan, const Row& r, const F
                 double sea = 0;
                 for (int k = 0; k < 24; ++k) {
                     const double a = k * 0.2618 * 1, rr = rad * (0.3 + 0.7 * (k % 3) / 2.0) + 2;
-                    sea += f.at(f.sea_dist, x + rr * std::cos(a), y + rr * std::sin(a)) > 3 ? 1 : -2;
+                    const double px = x + rr * std::cos(a), py = y + rr * std::sin(a);
+                    const double sd = f.at(f.sd, px, py);
+                    sea += std::abs(sd) < 3 ? -4 : f.at(f.sea_dist, px, py) > 3 ? 1 : 0;  // never astride the coast
                 }
                 const bool corner = (cx == 0 || cx == 4) && (cy == 0 || cy == 4);
                 const double s = sea + (corner ? 6 : 0) + ((cx == 4 && cy == 0) ? 3 : 0);
@@ -1132,7 +1137,7 @@ MapPlan plan_one(const World& world, const Row& r, const std::vector<MapPlan>& e
                     if (o.region != plan.region) continue;
                     const double ox = std::max(0.0, std::min(x0 + ww, o.wx0 + o.world_w()) - std::max(x0, o.wx0));
                     const double oy = std::max(0.0, std::min(y0 + wh, o.wy0 + o.world_h()) - std::max(y0, o.wy0));
-                    s -= 2.0 * (ox * oy) / std::min(ww * wh, o.world_w() * o.world_h());
+                    s -= 4.0 * (ox * oy) / std::min(ww * wh, o.world_w() * o.world_h());
                 }
                 if (s > best.score) best = {s, x0, y0, zoom};
             }
@@ -1195,6 +1200,14 @@ QImage parchment(const MapPlan& plan, const Row& r) {
     return img;
 }
 
+// Glyphs wipe the ink behind them, so nearer ones hide farther ones and parchment shows inside.
+void clear_path(QPainter& p, const QPainterPath& path) {
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillPath(path, Qt::transparent);
+    p.restore();
+}
+
 void mountain_glyph(QPainter& p, QPointF b, double w, double seed) {
     const double h = w * (0.52 + 0.08 * std::sin(seed * 12.9));
     const QPointF peak = b + QPointF(w * 0.04 * std::sin(seed * 7.3), -h);
@@ -1207,10 +1220,7 @@ void mountain_glyph(QPainter& p, QPointF b, double w, double seed) {
     body = left;
     body.quadTo(b + QPointF(w * 0.2, -h * 0.72), rr);
     body.closeSubpath();
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_Clear);
-    p.fillPath(body, Qt::transparent);
-    p.restore();
+    clear_path(p, body);
     // South-east flank hatched: short strokes falling from the right-hand line.
     p.setPen(QPen(kHatch, 0.8, Qt::SolidLine, Qt::RoundCap));
     for (int k = 1; k <= 4; ++k) {
@@ -1230,10 +1240,7 @@ void tree_glyph(QPainter& p, QPointF c, double size) {
     const QPointF crown = c + QPointF(0, -r * 0.6);
     QPainterPath body;
     body.addEllipse(crown, r * 0.95, r * 0.85);
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_Clear);
-    p.fillPath(body, Qt::transparent);
-    p.restore();
+    clear_path(p, body);
     p.setPen(QPen(kInk, 1.0));
     p.drawLine(c + QPointF(0, r * 0.15), c + QPointF(0, r * 0.75));
     // Shade on the south-east of the crown.
@@ -1264,10 +1271,7 @@ void conifer_glyph(QPainter& p, QPointF c, double size) {
     body.lineTo(c + QPointF(w / 2, h * 0.1));
     body.lineTo(c + QPointF(-w / 2, h * 0.1));
     body.closeSubpath();
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_Clear);
-    p.fillPath(body, Qt::transparent);
-    p.restore();
+    clear_path(p, body);
     QPainterPath shade;
     shade.moveTo(c + QPointF(0, -h * 0.95));
     shade.lineTo(c + QPointF(w / 2, h * 0.1));
@@ -1288,10 +1292,7 @@ void house_glyph(QPainter& p, QPointF c, double w) {
     shape.lineTo(c + QPointF(w / 2, -h / 6));
     shape.lineTo(c + QPointF(w / 2, h / 2));
     shape.closeSubpath();
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_Clear);
-    p.fillPath(shape, Qt::transparent);
-    p.restore();
+    clear_path(p, shape);
     QPainterPath roof;
     roof.moveTo(c + QPointF(0, -h * 0.85));
     roof.lineTo(c + QPointF(w / 2, -h / 6));
@@ -1311,10 +1312,7 @@ void compass_glyph(QPainter& p, QPointF c, double R, const QRawFont& serif) {
         QPainterPath dark, light;
         dark.moveTo(c); dark.lineTo(tip); dark.lineTo(l); dark.closeSubpath();
         light.moveTo(c); light.lineTo(tip); light.lineTo(r); light.closeSubpath();
-        p.save();
-        p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.fillPath(light, Qt::transparent);
-        p.restore();
+        clear_path(p, light);
         p.fillPath(dark, kInk);
         p.setPen(QPen(kInk, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
         p.drawPath(light);
@@ -1411,11 +1409,15 @@ std::vector<MapPlan> plan_treasure_maps(const World& world) {
     ensure_gui();
     std::vector<MapPlan> plans;
     // Maps that need one particular place choose first; the others then keep clear of them.
-    constexpr unsigned kParticular = kTown | kIslandPair | kWholeIsland | kMountainEnd | kTwoGroups;
+    const auto pass_of = [](const Row& r) {
+        if (r.features & (kIslandPair | kMountainEnd)) return 0;
+        if (r.features & (kTown | kWholeIsland | kTwoGroups)) return 1;
+        return 2;
+    };
     std::vector<MapPlan> chosen;
-    for (int pass = 0; pass < 2; ++pass)
+    for (int pass = 0; pass < 3; ++pass)
         for (const Row& r : kMaps)
-            if (((r.features & kParticular) != 0) == (pass == 0)) chosen.push_back(plan_one(world, r, chosen));
+            if (pass_of(r) == pass) chosen.push_back(plan_one(world, r, chosen));
     for (const Row& r : kMaps)
         for (MapPlan& p : chosen)
             if (p.file == std::string(r.window) + "-" + r.control + ".bmp") plans.push_back(std::move(p));
