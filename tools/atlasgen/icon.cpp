@@ -23,7 +23,8 @@ struct Px {
     Layer layer = Layer::Clear;
     double light = 1.0;  // 0 dark .. 1 lit, for shading within a layer
     double gloss = 0.0;  // shine on the globe, 0..1
-    double grid = 0.0;   // graticule line coverage, 256-colour images only
+    double lon = 0, lat = 0;  // where on the globe, in degrees
+    double grid = 0.0;   // 1 on a graticule line
 };
 
 // Geometry of one size, in pixels with the origin at the image's top-left corner.
@@ -88,14 +89,7 @@ Px classify(const Plan& p, double x, double y, const Simplex2& n) {
         const double lat = -std::asin(std::clamp(ty, -1.0, 1.0)) * 180 / M_PI;
         const double lon = std::atan2(tx, nz) * 180 / M_PI;
         const Layer layer = on_land(lon, lat, p.size >= 32, n) ? Layer::Land : Layer::Sea;
-        double grid = 0;
-        if (p.graticule) {
-            // Meridians and parallels every 30 degrees, a hint only.
-            const double lon_off = std::fabs(std::remainder(lon, 30.0)) * std::cos(lat * M_PI / 180);
-            const double lat_off = std::fabs(std::remainder(lat, 30.0));
-            grid = (lon_off < 1.4 || lat_off < 1.4) ? 1.0 : 0.0;
-        }
-        return {layer, 0.30 + 0.70 * lambert, gloss, grid};
+        return {layer, 0.30 + 0.70 * lambert, gloss, lon, lat};
     }
     // The turned foot: stem, a knob, and a wide base with a rounded shoulder.
     const double ax = std::fabs(x - p.cx);
@@ -160,14 +154,8 @@ std::vector<Px> draw(const Plan& p) {
         for (int x = 0; x < s; ++x) {
             std::map<Layer, int> votes;
             Px centre = classify(p, x + 0.5, y + 0.5, n);
-            double grid = 0;
             for (int j = 0; j < 4; ++j)
-                for (int i = 0; i < 4; ++i) {
-                    const Px q = classify(p, x + (i + 0.5) / 4, y + (j + 0.5) / 4, n);
-                    ++votes[q.layer];
-                    grid += q.grid / 16.0;
-                }
-            centre.grid = grid;
+                for (int i = 0; i < 4; ++i) ++votes[classify(p, x + (i + 0.5) / 4, y + (j + 0.5) / 4, n).layer];
             Layer best = Layer::Clear;
             int most = -1;
             for (auto [layer, count] : votes)
@@ -175,6 +163,28 @@ std::vector<Px> draw(const Plan& p) {
             centre.layer = best;
             out[static_cast<std::size_t>(y) * s + x] = centre;
         }
+    // A hint of graticule: a pixel lies on a line where a meridian or parallel passes
+    // between it and its right or lower neighbour, which keeps every line 1 px wide.
+    if (p.graticule) {
+        auto globe = [&](int x, int y) {
+            if (x >= s || y >= s) return false;
+            const Layer l = out[static_cast<std::size_t>(y) * s + x].layer;
+            return l == Layer::Sea || l == Layer::Land;
+        };
+        auto band = [](double v, double step) { return std::floor(v / step); };
+        for (int y = 0; y < s; ++y)
+            for (int x = 0; x < s; ++x) {
+                if (!globe(x, y)) continue;
+                auto& px = out[static_cast<std::size_t>(y) * s + x];
+                for (auto [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}}) {
+                    if (!globe(nx, ny)) continue;
+                    const auto& q = out[static_cast<std::size_t>(ny) * s + nx];
+                    if (band(px.lon + 15.0, 45.0) != band(q.lon + 15.0, 45.0) ||
+                        band(px.lat + 20.0, 40.0) != band(q.lat + 20.0, 40.0))
+                        px.grid = 1.0;
+                }
+            }
+    }
     // A 1-px dark outline wherever the drawing meets the transparent ground.
     auto clear = [&](int x, int y) {
         return x < 0 || y < 0 || x >= s || y >= s || out[static_cast<std::size_t>(y) * s + x].layer == Layer::Clear;
@@ -216,7 +226,7 @@ std::uint32_t true_colour(const Px& px) {
         case Layer::Outline: c = globe_line; break;
         case Layer::WoodOutline: c = wood_line; break;
     }
-    if (px.layer == Layer::Sea || px.layer == Layer::Land) c = mix(c, scale(grid, 0.35 + 0.8 * px.light), 0.45 * px.grid);
+    if (px.layer == Layer::Sea || px.layer == Layer::Land) c = mix(c, scale(grid, 0.35 + 0.8 * px.light), 0.35 * px.grid);
     c = mix(c, {255, 255, 255}, std::clamp(px.gloss, 0.0, 0.85));
     return rgb24(c);
 }
@@ -231,8 +241,13 @@ enum Vga : std::uint8_t { Black = 0, Maroon, Green, Olive, Navy, Purple, Teal, S
 std::uint8_t vga_index(const Px& px) {
     switch (px.layer) {
         case Layer::Clear: return Black;
-        case Layer::Sea: return px.gloss > 0.5 ? Aqua : (px.light < 0.45 ? Navy : Blue);
-        case Layer::Land: return px.light > 0.62 ? Lime : Green;
+        // The shine and the graticule are whole-pixel marks here: no dithering.
+        case Layer::Sea:
+            if (px.gloss > 0.45) return px.gloss > 0.8 ? White : Aqua;
+            return px.light < 0.45 || px.grid > 0.5 ? Navy : Blue;
+        case Layer::Land:
+            if (px.gloss > 0.8) return White;
+            return px.light > 0.62 && px.grid <= 0.5 ? Lime : Green;
         case Layer::Ring: return Yellow;
         case Layer::RingBack: return Olive;
         case Layer::Foot: return px.light > 0.7 ? Yellow : Olive;
