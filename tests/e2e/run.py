@@ -1,0 +1,36 @@
+# Runs one module of end-to-end cases:
+#   run.py test_notice --program PATH --assets DIR [--gallery DIR] [unittest arguments]
+# Exits 77 (skipped) when the X tools are not installed.
+import argparse
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("module")
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--assets", required=True)
+    ap.add_argument("--gallery", default="")
+    args, rest = ap.parse_known_args()
+    args.program, args.assets = os.path.abspath(args.program), os.path.abspath(args.assets)
+    args.gallery = os.path.abspath(args.gallery) if args.gallery else ""
+    os.environ.update(PELIDROME_BIN=args.program, PELIDROME_ASSETS=args.assets, PELIDROME_GALLERY=args.gallery)
+
+    import xdesk
+    missing = xdesk.missing_tools()
+    if missing:
+        print("skipped: missing " + ", ".join(missing) + " (scripts/deps.sh test installs them)")
+        return 77
+    if not os.access(args.program, os.X_OK):
+        print(f"no program at {args.program}")
+        return 1
+    program = unittest.main(module=args.module, argv=[sys.argv[0], "-v"] + rest, exit=False)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
