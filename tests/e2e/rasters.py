@@ -122,6 +122,39 @@ def read_xwd(data):
     return Raster(width, height, bytes(out))
 
 
+def read_png_rgba(path):
+    """(width, height, [argb]) of an 8-bit RGBA PNG without row filters, as the desktop
+    icons are written; anything else is an error."""
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path}: not a PNG")
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length, = struct.unpack_from(">I", data, at)
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+        crc, = struct.unpack_from(">I", data, at + 8 + length)
+        if zlib.crc32(kind + body) & 0xFFFFFFFF != crc:
+            raise ValueError(f"{path}: bad CRC in {kind!r}")
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if (depth, colour, interlace) != (8, 6, 0):
+        raise ValueError(f"{path}: depth {depth}, colour type {colour}, interlace {interlace}")
+    raw = zlib.decompress(idat)
+    stride = 1 + 4 * width
+    px = []
+    for y in range(height):
+        row = raw[y * stride:(y + 1) * stride]
+        if row[0] != 0:
+            raise ValueError(f"{path}: row {y} uses filter {row[0]}")
+        px += [row[1 + 4 * x + 3] << 24 | row[1 + 4 * x] << 16 | row[2 + 4 * x] << 8 | row[3 + 4 * x]
+               for x in range(width)]
+    return width, height, px
+
+
 def write_png(path, r):
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
