@@ -350,8 +350,9 @@ Field sample_field(const World& world, const MapPlan& plan) {
     for_rows(ch, [&](int b) {
         for (int a = 0; a < cw; ++a) {
             const double wx = plan.world_x(a * kCoarse - kPad + 0.5), wy = plan.world_y(b * kCoarse - kPad + 0.5);
-            cr[std::size_t(b) * cw + a] = float(world.ridge(wx, wy));
-            cf[std::size_t(b) * cw + a] = float(world.forest(wx, wy));
+            const World::Sample smp = world.sample(wx, wy);
+            cr[std::size_t(b) * cw + a] = float(smp.ridge);
+            cf[std::size_t(b) * cw + a] = float(smp.forest);
         }
     });
     for_rows(f.h, [&](int j) {
@@ -634,11 +635,13 @@ RegionRaster raster_region(const World& world, const std::string& code) {
         for (int i = 0; i < R.w; ++i) {
             const double x = R.rect.x0 + (i + 0.5) * R.step, y = R.rect.y0 + (j + 0.5) * R.step;
             const std::size_t k = std::size_t(j) * R.w + i;
-            R.height[k] = float(world.height(x, y));
             if (i % 2 == 0 && j % 2 == 0) {
-                R.ridge[k] = float(world.ridge(x, y));
-                R.forest[k] = float(world.forest(x, y));
+                const World::Sample smp = world.sample(x, y);
+                R.height[k] = float(smp.height);
+                R.ridge[k] = float(smp.ridge);
+                R.forest[k] = float(smp.forest);
             } else {
+                R.height[k] = float(world.height(x, y));
                 R.ridge[k] = -1;
             }
         }
@@ -790,6 +793,7 @@ struct Design {
     std::vector<double> mountain_w;
     std::vector<QPointF> trees;
     std::vector<QPointF> waves;  // little wave marks on open sea
+    std::vector<QPointF> hills;  // low mounds where the land rises without a range
     std::vector<QPointF> houses;
     QPointF building{-1, -1};
     QPointF compass{-1, -1};
@@ -868,6 +872,23 @@ Design design_map(const World& world, const MapPlan& plan, const Row& r, const F
         d.mountains = m2;
         d.mountain_w = w2;
     }
+    // Hills: where the land stands high but no range runs, a scatter of low mounds.
+    if (!(r.features & kHatched)) {
+        double top = 0;
+        for (float v : f.ridge) top = std::max(top, double(v));
+        const double floor_ridge = std::max(ranges ? 0.35 : 0.6, 0.6 * top);
+        for (int y = 8; y < plan.height - 4; y += 3)
+            for (int x = 8; x < plan.width - 8; x += 3) {
+                const double jx = x + rng.range(-1.2, 1.2), jy = y + rng.range(-1.2, 1.2);
+                if (f.at(f.height, jx, jy) < 0.21 || f.at(f.ridge, jx, jy) > floor_ridge * 0.8 || f.at(f.sd, jx, jy) < 5) continue;
+                if (!inside(jx, jy, 8) || near_compass(jx, jy, 6) || rng.uniform() < 0.5) continue;
+                bool ok = true;
+                for (auto& m : d.mountains) ok &= std::hypot(jx - m.x(), (jy - m.y()) * 1.4) > 14;
+                for (auto& h : d.hills) ok &= std::hypot((jx - h.x()) / 1.5, jy - h.y()) > 9;
+                if (ok) d.hills.push_back(QPointF(jx, jy));
+            }
+        std::sort(d.hills.begin(), d.hills.end(), [](auto& a, auto& b) { return a.y() < b.y(); });
+    }
     // Houses: the World's towns, or a settlement on the best-sheltered land.
     if (r.features & (kSettlement | kBuilding)) {
         QPointF centre(-1, -1);
@@ -939,6 +960,7 @@ Design design_map(const World& world, const MapPlan& plan, const Row& r, const F
         for (std::size_t i = cand.size(); i > 1; --i) std::swap(cand[i - 1], cand[std::size_t(rng.below(int(i)))]);
         std::vector<Blocker> busy;
         for (std::size_t i = 0; i < d.mountains.size(); ++i) busy.push_back({d.mountains[i].x(), d.mountains[i].y() - 3, d.mountain_w[i] * 0.6});
+        for (auto& h : d.hills) busy.push_back({h.x(), h.y() - 1, 6.5});
         for (auto& h : d.houses) busy.push_back({h.x(), h.y(), 8});
         if (d.building.x() >= 0) busy.push_back({d.building.x(), d.building.y(), 12});
         for (const QPointF& p : cand) {
@@ -1001,7 +1023,7 @@ std::vector<Spot> place_spots(const MapPlan& plan, const Row& r, const Field& f,
             if ((r.features & kSpotsLow) && py < plan.height * 0.55) continue;
             if ((r.features & kBareFoot) && py > plan.height - 8 - 16) continue;
             if (px > clear.x - 14 && px < clear.x + clear.w + 14 && py > clear.y - 12 && py < clear.y + clear.h + 12) continue;
-            if (f.at(f.sd, px, py) < 5 || f.at(f.height, px, py) <= 0) continue;
+            if (f.at(f.sd, px, py) < 4 || f.at(f.height, px, py) <= 0) continue;
             bool ok = true;
             for (auto& b : busy) ok &= std::hypot(px - b.x, py - b.y) > b.r;
             if (!ok) continue;
@@ -1079,15 +1101,23 @@ std::vector<Spot> place_spots(const MapPlan& plan, const Row& r, const Field& f,
         std::vector<Cand> got;
         double sep = std::clamp(std::sqrt(double(pools[std::size_t(g)].size()) * 4.0 / want) * 0.62, 14.0, 60.0);
         if (r.features & kTwoGroups) sep = std::min(sep, 24.0);
-        for (; int(got.size()) < want && sep > 5; sep *= 0.9) {
-            got.clear();
-            for (auto& c : pools[std::size_t(g)]) {
-                bool ok = true;
-                for (auto& o : spots) ok &= std::hypot(c.x - o.px, c.y - o.py) > sep;
-                for (auto& o : got) ok &= std::hypot(c.x - o.x, c.y - o.y) > sep;
-                if (ok) got.push_back(c);
-                if (int(got.size()) == want) break;
+        // Best of many darts: each new spot goes where it is farthest from the others, up to
+        // the wanted spacing, so small islands still spread their spots out.
+        const auto& pool = pools[std::size_t(g)];
+        Rng pick(seed_of(plan.file) ^ std::uint64_t(0x9a11 + g));
+        while (int(got.size()) < want) {
+            double best = -1;
+            std::size_t bi = 0;
+            for (int t = 0; t < 400; ++t) {
+                const std::size_t i = std::size_t(pick.below(int(pool.size())));
+                double m = 1e9;
+                for (auto& o : spots) m = std::min(m, std::hypot(pool[i].x - o.px, pool[i].y - o.py));
+                for (auto& o : got) m = std::min(m, std::hypot(pool[i].x - o.x, pool[i].y - o.y));
+                const double score = std::min(m, sep) + 0.5 * pick.uniform();
+                if (score > best) { best = score; bi = i; }
             }
+            if (best < 4) break;
+            got.push_back(pool[bi]);
         }
         if (int(got.size()) < want) throw std::runtime_error(plan.file + ": cannot space its spots");
         // Number them along a walk: start in the north-west, always the nearest next.
@@ -1250,6 +1280,23 @@ void tree_glyph(QPainter& p, QPointF c, double size) {
     p.setPen(QPen(kInk, 0.9));
     p.setBrush(Qt::NoBrush);
     p.drawPath(body);
+}
+
+void hill_glyph(QPainter& p, QPointF b, double w) {
+    const double h = w * 0.32;
+    QPainterPath mound;
+    mound.moveTo(b + QPointF(-w / 2, 0));
+    mound.cubicTo(b + QPointF(-w / 3, -h * 1.3), b + QPointF(w / 4, -h * 1.35), b + QPointF(w / 2, 0));
+    QPainterPath body = mound;
+    body.closeSubpath();
+    clear_path(p, body);
+    p.setPen(QPen(kHatch, 0.75, Qt::SolidLine, Qt::RoundCap));
+    for (int k = 0; k < 3; ++k) {
+        const QPointF a = mound.pointAtPercent(0.58 + 0.13 * k);
+        p.drawLine(a + QPointF(-0.3, 0.9), a + QPointF(-0.3 - 0.3 * (b.y() - a.y()), b.y() - a.y() - 0.2));
+    }
+    p.setPen(QPen(kInk, 1.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(mound);
 }
 
 void wave_glyph(QPainter& p, QPointF c, double w) {
@@ -1538,10 +1585,37 @@ codec::Image render_map(const World& world, const MapPlan& plan) {
             if (f.at(f.ridge, t.x(), t.y()) > 0.2 || wobble(t.x() * 0.05 + 30, t.y() * 0.05) > 0.35) conifer_glyph(p, t, 5.5 + 1.5 * std::abs(v));
             else tree_glyph(p, t, 4.6 + 2.0 * std::abs(v));
         }
+        for (const QPointF& h : d.hills) hill_glyph(p, h, 10.0 + 3.0 * std::abs(wobble(h.x() * 0.2, h.y() * 0.2)));
         for (std::size_t i = 0; i < d.mountains.size(); ++i) mountain_glyph(p, d.mountains[i], d.mountain_w[i], d.mountains[i].x() * 0.13 + d.mountains[i].y());
         for (const QPointF& h : d.houses) house_glyph(p, h, 6.5);
         if (d.building.x() >= 0) house_glyph(p, d.building, 11);
         if (d.compass.x() >= 0) compass_glyph(p, d.compass, d.compass_r, fonts_at(11).serif);
+        // A faint dashed trail from spot to spot, where it can go by land.
+        if (plan.spots.size() >= 2 && plan.spots.size() <= 6) {
+            QColor trail = kInk;
+            trail.setAlphaF(0.55f);
+            QPen pen(trail, 0.9, Qt::SolidLine, Qt::RoundCap);
+            pen.setDashPattern({2.6, 2.8});
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            for (std::size_t i = 0; i + 1 < plan.spots.size(); ++i) {
+                const QPointF a(plan.spots[i].px, plan.spots[i].py), b(plan.spots[i + 1].px, plan.spots[i + 1].py);
+                const QPointF v = b - a;
+                const double len = std::hypot(v.x(), v.y());
+                if (len < 24) continue;
+                const QPointF u = v / len, n(-u.y(), u.x());
+                const QPointF ctrl = (a + b) / 2 + n * (len * 0.14 * (i % 2 ? 1 : -1));
+                QPainterPath path;
+                path.moveTo(a + u * 7);
+                path.quadTo(ctrl, b - u * 7);
+                bool dry = true;
+                for (int k = 0; k <= 40 && dry; ++k) {
+                    const QPointF q = path.pointAtPercent(k / 40.0);
+                    dry = f.at(f.sd, q.x(), q.y()) > 2.5;
+                }
+                if (dry) p.drawPath(path);
+            }
+        }
         for (const Spot& s : plan.spots) x_mark(p, QPointF(s.px, s.py), 6.0);
     }
     // Spot numbers beside their marks, where the least ink lies under them; the ink
@@ -1557,14 +1631,20 @@ codec::Image render_map(const World& world, const MapPlan& plan) {
             const Spot& s = plan.spots[std::size_t(i)];
             const Line num = shape(fonts.bold, QString::number(i + 1));
             const int tw = num.advance, th = L.ascent;
-            const std::array<QPoint, 8> offs = {QPoint(6, -3), QPoint(6, 3 - th / 2), QPoint(-6 - tw, -3), QPoint(-tw / 2, -6),
-                                                QPoint(-tw / 2, 6 + th), QPoint(6, 4 + th / 2), QPoint(-6 - tw, 4 + th / 2), QPoint(-6 - tw, 3 - th / 2)};
+            std::vector<QPoint> offs = {QPoint(6, -3), QPoint(6, 3 - th / 2), QPoint(-6 - tw, -3), QPoint(-tw / 2, -6),
+                                        QPoint(-tw / 2, 6 + th), QPoint(6, 4 + th / 2), QPoint(-6 - tw, 4 + th / 2), QPoint(-6 - tw, 3 - th / 2)};
+            // Farther out when the near places are taken.
+            for (std::size_t k = 0; k < 8; ++k) {
+                const QPoint o = offs[k];
+                const int cx = o.x() + tw / 2, cy = o.y() - th / 2;
+                offs.push_back(QPoint(o.x() + (cx > 0 ? 4 : cx < 0 ? -4 : 0), o.y() + (cy > 1 ? 4 : cy < -1 ? -4 : 0)));
+            }
             double best = 1e18;
             QPoint at;
             for (std::size_t k = 0; k < offs.size(); ++k) {
                 const int x = int(std::lround(s.px)) + offs[k].x(), base = int(std::lround(s.py)) + offs[k].y();
                 const QRect rect(x - 1, base - th - 1, tw + 2, th + 3);
-                double cost = ink_under(ink, rect) + 0.5 * k;
+                double cost = ink_under(ink, rect) + 0.5 * double(k % 8) + (k >= 8 ? 6.0 : 0.0);
                 const PxRect& cl = plan.legend_box;
                 if (rect.left() < plan.edge_band * 0.5 || rect.top() < plan.edge_band * 0.5 || rect.right() > W - plan.edge_band * 0.5 ||
                     rect.bottom() > H - plan.edge_band * 0.5)
