@@ -21,14 +21,15 @@ struct P { double x, y; };
 // corner of NESW; the bay east of x 360 opens south; the southern tip ends
 // in the top of SWSE.
 const std::vector<P> kContinent = {
-    {86, 204},  {108, 168}, {150, 130}, {196, 104}, {240, 82},  {290, 56},  {340, 36},
-    {400, 20},  {452, 17},  {502, 22},  {562, 28},  {640, 40},  {656, 64},  {660, 100},
-    {648, 136}, {622, 164}, {592, 186}, {560, 199}, {530, 209}, {503, 222}, {482, 228},
-    {462, 224}, {436, 214}, {406, 212}, {382, 220}, {364, 238}, {354, 262}, {347, 300},
-    {336, 342}, {318, 372}, {292, 398}, {318, 424}, {360, 444}, {404, 464}, {436, 494},
-    {441, 534}, {424, 570}, {396, 598}, {364, 624}, {338, 648}, {318, 662}, {300, 652},
-    {281, 630}, {257, 607}, {232, 589}, {202, 572}, {172, 550}, {149, 517}, {136, 472},
-    {129, 432}, {128, 400}, {110, 374}, {93, 330},  {83, 286},  {81, 242},
+    {86, 204},  {108, 168}, {128, 160}, {150, 130}, {196, 104}, {240, 82},  {290, 56},
+    {340, 36},  {400, 20},  {452, 17},  {502, 22},  {562, 28},  {640, 40},  {656, 64},
+    {660, 100}, {648, 136}, {622, 164}, {592, 186}, {560, 199}, {530, 209}, {503, 222},
+    {482, 228}, {462, 224}, {436, 214}, {406, 212}, {382, 220}, {364, 238}, {354, 262},
+    {347, 300}, {336, 342}, {318, 372}, {292, 398}, {318, 424}, {360, 444}, {404, 464},
+    {436, 494}, {427, 512}, {441, 534}, {424, 570}, {396, 598}, {364, 624}, {338, 648},
+    {318, 662}, {300, 652}, {281, 630}, {257, 607}, {232, 589}, {202, 572}, {172, 550},
+    {149, 517}, {129, 496}, {136, 472}, {129, 432}, {128, 400}, {110, 374}, {93, 330},
+    {71, 309},  {83, 286},  {81, 242},
 };
 
 // Sea inlets cut from the north coast: from open sea at the mouth, bending inland
@@ -65,7 +66,12 @@ const Isle kIsles[] = {
 };
 
 // Mountain ranges as ridgelines with a half width in world pixels.
-struct Range { std::vector<P> line; double width; };
+struct Range {
+    std::vector<P> line;
+    double width;
+    double strength = 1.0;
+    bool spur = false;  // starts on a crest and dies away toward its far end
+};
 const std::vector<Range> kRanges = {
     // Two long ridges down NWSW, on through the east of SWNW; the second ends at SWNE's west edge.
     {{{126, 212}, {133, 280}, {144, 350}, {159, 420}, {183, 480}, {206, 528}}, 12},
@@ -74,6 +80,13 @@ const std::vector<Range> kRanges = {
     {{{244, 142}, {290, 121}, {340, 104}, {384, 100}, {430, 106}, {462, 96}}, 11},
     // Along the west side of NENW.
     {{{486, 52}, {495, 104}, {502, 150}, {506, 178}}, 11},
+    // Short spurs off the main crests, so that the ranges read as ranges and not as walls.
+    {{{136, 300}, {118, 312}, {103, 318}}, 6, 0.7, true},
+    {{{193, 262}, {212, 254}, {230, 256}}, 6, 0.7, true},
+    {{{202, 372}, {222, 384}, {238, 384}}, 6, 0.7, true},
+    {{{338, 106}, {346, 124}, {360, 140}}, 6, 0.7, true},
+    {{{428, 106}, {436, 124}, {450, 136}}, 6, 0.7, true},
+    {{{497, 120}, {514, 130}, {528, 130}}, 6, 0.7, true},
 };
 
 const std::vector<Town> kTowns = {
@@ -222,11 +235,12 @@ struct World::Impl {
             best = std::sqrt(best);
             const double along = at / run.back();
             const double w = rg.width * (1.0 + 0.35 * width.fbm(x / 50.0, y / 50.0, 3));
-            const double taper = smoothstep(0.0, 0.12, along) * smoothstep(1.0, 0.88, along);
+            const double taper = rg.spur ? smoothstep(1.0, 0.3, along)
+                                         : smoothstep(0.0, 0.12, along) * smoothstep(1.0, 0.88, along);
             // A crest over broad foothills.
             const double prof = 0.75 * std::exp(-(best * best) / (w * w)) + 0.25 * std::exp(-(best * best) / (6.0 * w * w));
             const double crest = 0.6 + 0.4 * width.fbm(x / 30.0 + 40.0, y / 30.0, 3);
-            r = std::max(r, prof * taper * crest);
+            r = std::max(r, rg.strength * prof * taper * crest);
         }
         return std::clamp(r, 0.0, 1.0);
     }
