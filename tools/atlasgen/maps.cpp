@@ -68,7 +68,7 @@ struct Row {
 
 /*  window      control   bitmap    shown     region  N  legend                   features                                   land        zoom      hint      */
 constexpr Row kMaps[] = {
-    {"frmNWNW",  "Image1", 282, 314, 282, 314, "NWNW",  2, Legend::TopLeft,        kCompass,                                  .30, .60,  5, 8,   .75, .80},
+    {"frmNWNW",  "Image1", 282, 314, 282, 314, "NWNW",  2, Legend::TopLeft,        kCompass | kWoods,                         .30, .60,  4, 7,   .75, .80},
     {"frmNWNE",  "Image3", 267, 261, 227, 221, "NWNE",  4, Legend::TopLeft,        kMountains,                                .45, .80,  5, 8,   -1, -1},
     {"frmNWNE",  "Image2", 268, 395, 252, 371, "NWNE",  7, Legend::Top,            kMountains | kCompass,                     .45, .80,  4, 6,   -1, -1},
     {"frmNWNE",  "Image1", 214, 208, 214, 208, "NWNE",  3, Legend::Top,            kMountains,                                .40, .80,  5, 8,   -1, -1},
@@ -881,10 +881,10 @@ Design design_map(const World& world, const MapPlan& plan, const Row& r, const F
             for (int x = 8; x < plan.width - 8; x += 3) {
                 const double jx = x + rng.range(-1.2, 1.2), jy = y + rng.range(-1.2, 1.2);
                 if (f.at(f.height, jx, jy) < 0.21 || f.at(f.ridge, jx, jy) > floor_ridge * 0.8 || f.at(f.sd, jx, jy) < 5) continue;
-                if (!inside(jx, jy, 8) || near_compass(jx, jy, 6) || rng.uniform() < 0.5) continue;
+                if (!inside(jx, jy, 8) || near_compass(jx, jy, 6) || rng.uniform() < 0.65) continue;
                 bool ok = true;
                 for (auto& m : d.mountains) ok &= std::hypot(jx - m.x(), (jy - m.y()) * 1.4) > 14;
-                for (auto& h : d.hills) ok &= std::hypot((jx - h.x()) / 1.5, jy - h.y()) > 9;
+                for (auto& h : d.hills) ok &= std::hypot((jx - h.x()) / 1.5, jy - h.y()) > 12;
                 if (ok) d.hills.push_back(QPointF(jx, jy));
             }
         std::sort(d.hills.begin(), d.hills.end(), [](auto& a, auto& b) { return a.y() < b.y(); });
@@ -954,7 +954,7 @@ Design design_map(const World& world, const MapPlan& plan, const Row& r, const F
                 const double jx = x + rng.range(-1, 1), jy = y + rng.range(-1, 1);
                 const double fv = f.at(f.forest, jx, jy);
                 if (fv < thr + 0.25 * rng.uniform() || f.at(f.sd, jx, jy) < 3.5) continue;
-                if (f.at(f.ridge, jx, jy) > 0.35 || !inside(jx, jy, 5) || near_compass(jx, jy, 3)) continue;
+                if (f.at(f.ridge, jx, jy) > 0.35 || !inside(jx, jy, e * 0.6) || near_compass(jx, jy, 3)) continue;
                 cand.push_back(QPointF(jx, jy));
             }
         for (std::size_t i = cand.size(); i > 1; --i) std::swap(cand[i - 1], cand[std::size_t(rng.below(int(i)))]);
@@ -1588,7 +1588,22 @@ codec::Image render_map(const World& world, const MapPlan& plan) {
         for (const QPointF& h : d.hills) hill_glyph(p, h, 10.0 + 3.0 * std::abs(wobble(h.x() * 0.2, h.y() * 0.2)));
         for (std::size_t i = 0; i < d.mountains.size(); ++i) mountain_glyph(p, d.mountains[i], d.mountain_w[i], d.mountains[i].x() * 0.13 + d.mountains[i].y());
         for (const QPointF& h : d.houses) house_glyph(p, h, 6.5);
-        if (d.building.x() >= 0) house_glyph(p, d.building, 11);
+        if (d.building.x() >= 0) {
+            // The one building stands out: larger, on a cleared patch, with a flag.
+            QPainterPath yard;
+            yard.addEllipse(d.building + QPointF(0, -1), 12, 10);
+            clear_path(p, yard);
+            house_glyph(p, d.building, 14);
+            const QPointF top = d.building + QPointF(0, -14 * 0.7 * 0.85);
+            p.setPen(QPen(kInk, 1.0));
+            p.drawLine(top, top + QPointF(0, -6));
+            QPainterPath flag;
+            flag.moveTo(top + QPointF(0, -6));
+            flag.lineTo(top + QPointF(5, -4.8));
+            flag.lineTo(top + QPointF(0, -3.6));
+            flag.closeSubpath();
+            p.fillPath(flag, kRed);
+        }
         if (d.compass.x() >= 0) compass_glyph(p, d.compass, d.compass_r, fonts_at(11).serif);
         // A faint dashed trail from spot to spot, where it can go by land.
         if (plan.spots.size() >= 2 && plan.spots.size() <= 6) {
