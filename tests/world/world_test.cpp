@@ -520,6 +520,38 @@ TEST(WorldModel, ViewsShowTheModelsLandAndSea) {
     for (const auto& t : w.towns()) EXPECT_GT(w.height(t.x + 0.5, t.y + 0.5), 0.0) << t.x << "," << t.y;
 }
 
+// Nothing too small to see in the main window: every island and every lake of the
+// whole world spans at least 3 x 3 quarter pixels (6 x 6 world pixels).
+TEST(WorldModel, NoSpecksOfLandOrPuddlesOfSea) {
+    const auto world = stitched();
+    const auto s = survey(world);
+    ASSERT_GE(s.parts.size(), 10u);
+    for (const auto& c : s.parts) {
+        EXPECT_GE(c.maxx - c.minx + 1, 6) << "island at " << c.cx << "," << c.cy;
+        EXPECT_GE(c.maxy - c.miny + 1, 6) << "island at " << c.cx << "," << c.cy;
+        EXPECT_GE(c.area, 36) << "island at " << c.cx << "," << c.cy;
+    }
+    // Sea that the open sea cannot reach is a lake; there is none.
+    std::vector<char> open(world.px.size(), 0);
+    std::vector<int> stack;
+    for (int x = 0; x < 940; ++x) stack.insert(stack.end(), {x, 799 * 940 + x});
+    for (int y = 0; y < 800; ++y) stack.insert(stack.end(), {y * 940, y * 940 + 939});
+    while (!stack.empty()) {
+        const int i = stack.back();
+        stack.pop_back();
+        if (open[i] || is_land(world.px[i])) continue;
+        open[i] = 1;
+        const int x = i % 940, y = i / 940;
+        if (x > 0) stack.push_back(i - 1);
+        if (x < 939) stack.push_back(i + 1);
+        if (y > 0) stack.push_back(i - 940);
+        if (y < 799) stack.push_back(i + 940);
+    }
+    int lake = 0;
+    for (std::size_t i = 0; i < open.size(); ++i) lake += !open[i] && !is_land(world.px[i]);
+    EXPECT_EQ(lake, 0);
+}
+
 // A second world in the same process draws the same views and icon; the treasure
 // maps are held to the committed bytes below, which another process drew.
 TEST(Determinism, TheSameBytesOnEveryRun) {
