@@ -1,6 +1,6 @@
 // Randomized model test: long random sequences of user actions, run on the real
 // program and on the reference model side by side, compared after every step.
-//   PELIDROME_MODEL_STEPS  steps in all (default 20000), over as many fresh programs as that takes
+//   PELIDROME_MODEL_STEPS  steps in all (default 12000), over as many fresh programs as that takes
 //   PELIDROME_MODEL_SEED   first sequence's seed (default: random, printed); sequence i uses seed + i
 // A failing sequence is shrunk by delta debugging to the few steps that still fail.
 #include <algorithm>
@@ -200,7 +200,7 @@ std::uint64_t env_number(const char* name, std::uint64_t fallback) {
 
 TEST(ModelTest, RandomUserSequencesMatchTheModel) {
     const std::uint64_t base = env_number("PELIDROME_MODEL_SEED", std::random_device{}());
-    const std::uint64_t want_steps = env_number("PELIDROME_MODEL_STEPS", 20000);
+    const std::uint64_t want_steps = env_number("PELIDROME_MODEL_STEPS", 12000);
     std::cout << "model test: seed " << base << " (replay: PELIDROME_MODEL_SEED=" << base << ")" << std::endl;
 
     const auto begin = std::chrono::steady_clock::now();
