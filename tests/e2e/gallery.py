@@ -42,8 +42,7 @@ def framed(desk, w):
 def take(desk, app, outdir):
     """Opens every window of `app` by its route and writes <class>.png into outdir."""
     os.makedirs(outdir, exist_ok=True)
-    ids = {row.name: harness.open_window(desk, app, row.name) for row in atlas.WINDOWS}
-    ids["frmSWNE1"] = harness.open_window(desk, app, "frmSWNE1")
+    ids = harness.open_all(desk, app)
     written = []
     for row in atlas.WINDOWS:
         path = os.path.join(outdir, row.name + ".png")

@@ -26,6 +26,14 @@ def open_window(desk, app, name):
     return w
 
 
+def open_all(desk, app):
+    """Opens all nineteen windows; returns {class: id}. Page 1 of SW, NE is shown again
+    after its button has hidden it on the way to page 2."""
+    ids = {row.name: open_window(desk, app, row.name) for row in atlas.WINDOWS}
+    ids["frmSWNE1"] = open_window(desk, app, "frmSWNE1")
+    return ids
+
+
 class DesktopCase(unittest.TestCase):
     desk = None
 

@@ -1,7 +1,6 @@
 # When the program ends and when it must not: closing the main window, a minimised window,
 # and the ways the last visible window can go (closed, "OK", "&More..." then closing page 2).
 import atlas
-import harness
 from atlas import MORE_POINT, OK_POINT, QUARTER_POINTS
 from harness import DesktopCase
 from xdesk import stays

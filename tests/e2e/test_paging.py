@@ -29,6 +29,20 @@ class Paging(DesktopCase):
                 finally:
                     app.stop()
 
+    def test_escape_does_nothing_on_either_page(self):
+        page1 = self.open("frmSWNE1")
+        self.desk.key(page1, "Escape")
+        # Barrier: once frmSWSW is up, the key before it has been handled.
+        self.click("frmSW", QUARTER_POINTS["SW"])
+        self.win("frmSWSW")
+        self.assertEqual(self.win("frmSWNE1"), page1, "page 1 stays after Esc")
+        self.press_more("click", page1)
+        page2 = self.win("frmSWNE2")
+        self.desk.key(page2, "Escape")
+        self.click("frmSW", QUARTER_POINTS["SE"])
+        self.win("frmSWSE")
+        self.assertEqual(self.win("frmSWNE2"), page2, "page 2 stays after Esc")
+
     def test_page1_comes_back_beside_page2(self):
         page1 = self.open("frmSWNE1")
         self.desk.move(page1, 40, 600)

@@ -48,6 +48,22 @@ class Pictures(DesktopCase):
                                   f"screen, {exp} in the bitmap"
                                   + (" (the program is older than this file: rebuild it)" if asset in stale else ""))
 
+    def test_backgrounds(self):
+        # The notice alone is dark grey; every other window shows the same face colour.
+        face = None
+        for name, point in (("frmMain", (451, 100)), ("frmNW", (487, 200)), ("frmSESE", (10, 330)),
+                            ("frmSWNE1", (520, 20)), ("frmNoMap", (4, 140))):
+            with self.subTest(window=name):
+                w = self.open(name)
+                shot = poll(lambda: rasters.read_xwd(self.desk.xwd(w)), "a dump of the window")
+                colour = shot.pixel(*point)
+                if name == "frmNoMap":
+                    self.assertEqual(colour, (64, 64, 64))
+                    continue
+                face = face or colour
+                self.assertEqual(colour, face, "the face colour of frmMain")
+                self.assertNotEqual(colour, (64, 64, 64))
+
     def test_gallery(self):
         if not harness.GALLERY:
             self.skipTest("no gallery folder given")

@@ -1,6 +1,5 @@
 # Start-up on a real X server: the main window alone, active, with its caption and size;
 # a second copy of the program runs on its own.
-import harness
 from harness import DesktopCase
 
 
