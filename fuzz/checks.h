@@ -9,7 +9,8 @@
 namespace pel::fuzz {
 
 // decode_bmp either fails with a message or gives a consistent image that
-// encodes and decodes back to the same pixels.
+// encodes and decodes back to the same pixels, and that resample_area stretches
+// to a size taken from the file's reserved words without inventing colours.
 std::string check_bmp(std::span<const std::uint8_t> data);
 
 // decode_ico either fails with a message or gives images whose sizes, pixel
