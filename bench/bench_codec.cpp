@@ -16,6 +16,7 @@ using namespace pel;
 namespace {
 
 struct Job {
+    Win window;
     std::span<const std::uint8_t> file;
     bool stretch;
     int width, height;  // the control's rectangle at 96 dpi
@@ -27,7 +28,7 @@ std::vector<Job> every_picture() {
         for (const Control& c : l.controls)
             if (c.kind == Kind::Picture) {
                 const platform::Rect r = control_rect(c, 96);
-                jobs.push_back({asset_bytes(c.picture), c.stretch, r.w, r.h});
+                jobs.push_back({l.name, asset_bytes(c.picture), c.stretch, r.w, r.h});
             }
     return jobs;
 }
@@ -42,17 +43,25 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> copy(bytes);
 
     std::vector<double> decode_scale, decode_only, scale_only, memcpy_us;
+    std::vector<std::vector<double>> window_decode(kWindowCount), window_scale(kWindowCount);
     std::size_t sink = 0;
     for (int r = 0; r < rounds; ++r) {
         double t0 = bench::now_us(), t_scale = 0;
+        std::vector<double> wd(kWindowCount), ws(kWindowCount);
         for (const Job& j : jobs) {
+            const double d0 = bench::now_us();
             codec::Image img = *codec::decode_bmp(j.file).value;
-            if (j.stretch) {
-                const double s0 = bench::now_us();
-                img = codec::resample_area(img, j.width, j.height);
-                t_scale += bench::now_us() - s0;
-            }
+            const double s0 = bench::now_us();
+            if (j.stretch) img = codec::resample_area(img, j.width, j.height);
+            const double s1 = bench::now_us();
+            wd[static_cast<std::size_t>(j.window)] += s0 - d0;
+            ws[static_cast<std::size_t>(j.window)] += s1 - s0;
+            t_scale += s1 - s0;
             sink += img.px.size();
+        }
+        for (std::size_t w = 0; w < kWindowCount; ++w) {
+            window_decode[w].push_back(wd[w]);
+            window_scale[w].push_back(ws[w]);
         }
         const double t1 = bench::now_us();
         decode_scale.push_back(t1 - t0);
@@ -74,4 +83,8 @@ int main(int argc, char** argv) {
                 bench::median(scale_only));
     std::printf("  memcpy            %9.0f us\n", mc);
     std::printf("  ratio             %9.1fx memcpy\n", ds / mc);
+    std::printf("per window (median us):  decode  scale\n");
+    for (std::size_t w = 0; w < kWindowCount; ++w)
+        std::printf("  %-9s             %7.0f %6.0f\n", window_name(static_cast<Win>(w)), bench::median(window_decode[w]),
+                    bench::median(window_scale[w]));
 }

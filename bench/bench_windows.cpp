@@ -191,6 +191,7 @@ int memory_bench(bool program) {
     for (const PictureInfo& p : kPictureInfo) pixel_bytes += static_cast<std::size_t>(p.width) * p.height * 4;
     const bench::Memory m = bench::memory_now();
     bench::print_memory(program ? "program, 19 windows open" : "floor, 19 empty windows", m);
+    std::printf("resident pages of the executable's own file: %ld kB\n", bench::own_file_rss_kb());
     std::printf("decoded pixel bytes of the 46 pictures: %zu (%zu kB)\n", pixel_bytes, pixel_bytes / 1024);
     std::printf("summary rss_kb %ld anon_kb %ld pixel_kb %zu\n", m.rss_kb, m.anon_kb, pixel_bytes / 1024);
     return 0;

@@ -6,10 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <malloc.h>
+#include <unistd.h>
 
 namespace pel::bench {
 
@@ -41,6 +44,24 @@ inline Memory memory_now() {
     const struct mallinfo2 mi = mallinfo2();
     m.heap_in_use = mi.uordblks + mi.hblkhd;
     return m;
+}
+
+// Resident pages mapped from this program's own file: code, and in the program the
+// embedded pictures that decoding has read.
+inline long own_file_rss_kb() {
+    char exe[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return 0;
+    std::ifstream smaps("/proc/self/smaps");
+    long total = 0;
+    bool ours = false;
+    const std::string_view path(exe, static_cast<std::size_t>(n));
+    for (std::string line; std::getline(smaps, line);) {
+        const bool mapping = !line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && !std::isupper(line[0]);
+        if (mapping) ours = line.ends_with(path);
+        else if (ours && line.starts_with("Rss:")) total += std::stol(line.substr(4));
+    }
+    return total;
 }
 
 inline void print_memory(const char* what, const Memory& m) {
