@@ -121,6 +121,9 @@ double seg_dist2(P p, P a, P b, double* t_out) {
 
 double seg_dist(P p, P a, P b, double* t_out) { return std::sqrt(seg_dist2(p, a, b, t_out)); }
 
+// std::hypot guards against overflow we cannot meet here, at several times the cost.
+double len(double x, double y) { return std::sqrt(x * x + y * y); }
+
 // Signed distance to the continent outline, positive inside.
 double continent_sd(P p) {
     double best = 1e30;
@@ -147,10 +150,10 @@ double isle_sd(P p, const Isle& e) {
     const double c = t.x, s = t.y;
     const double dx = p.x - e.cx, dy = p.y - e.cy;
     const double u = (c * dx + s * dy) / e.rx, v = (-s * dx + c * dy) / e.ry;
-    const double k = std::hypot(u, v);
+    const double k = len(u, v);
     if (k < 1e-9) return std::min(e.rx, e.ry);
     const double gx = (u * c / e.rx - v * s / e.ry) / k, gy = (u * s / e.rx + v * c / e.ry) / k;
-    return (1.0 - k) / std::hypot(gx, gy);
+    return (1.0 - k) / len(gx, gy);
 }
 
 // A removal of one speck of land or one puddle of sea found at construction:
@@ -191,14 +194,14 @@ struct World::Impl {
         d += fade * 8.5 * coast.fbm(x / 56.0, y / 56.0, 6);
         // Towns always stand on land.
         for (const auto& t : kTowns)
-            d = std::max(d, 7.0 - std::hypot(x - t.x, y - t.y));
+            d = std::max(d, 7.0 - len(x - t.x, y - t.y));
         return d;
     }
 
     double coast_field(double x, double y) const {
         double e = raw_coast(x, y) - level;
         for (const auto& f : fixes) {
-            const double r = std::hypot(x - f.cx, y - f.cy);
+            const double r = len(x - f.cx, y - f.cy);
             if (r < f.r + 3.0) e += f.amount * (r <= f.r ? 1.0 : 0.5 + 0.5 * std::cos((r - f.r) / 3.0 * M_PI));
         }
         // SENE: the coast field is capped by the distance out of its rectangle, so its
@@ -353,7 +356,7 @@ World::Sample World::sample(double x, double y) const {
     if (s.e > 0) {
         double n = impl_->woods.fbm(x / 55.0, y / 55.0, 5);
         for (const auto& b : kForestBias) {
-            const double r = std::hypot(x - b.cx, y - b.cy);
+            const double r = len(x - b.cx, y - b.cy);
             n += b.amount * (1.0 - smoothstep(0.5 * b.r, b.r, r));
         }
         out.forest = smoothstep(0.10, 0.38, n) * (1.0 - smoothstep(0.22, 0.5, s.ridge)) * smoothstep(2.0, 7.0, s.e);
