@@ -58,6 +58,14 @@ class Routes(DesktopCase):
                 finally:
                     app.stop()
 
+    def test_request_for_a_minimised_window_activates_it(self):
+        w = self.open("frmNW")
+        self.desk.minimise(w)
+        self.assertTrue(self.desk.iconic(w))
+        self.click("frmMain", MAIN_POINTS["NW"])
+        self.assert_front(w, "the minimised frmNW, requested again")
+        self.assertEqual(self.win("frmNW"), w)
+
     def test_clicks_beside_the_pictures_do_nothing(self):
         # Each click lands on a margin, a gap, a label or a picture without a handler. The
         # click on imgSW afterwards is the barrier: once frmSW shows, the earlier clicks
