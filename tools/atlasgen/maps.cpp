@@ -763,7 +763,7 @@ double score_rect(const Row& r, const RegionRaster& R, const World& world, doubl
         std::sort(areas.rbegin(), areas.rend());
         const double pic = double(r.w) * r.h;
         const double big = areas.empty() ? 0 : areas[0] / pic;
-        s += areas.empty() ? -4 : 3 * std::min(big, 0.30) / 0.30;
+        s += areas.empty() ? -4 : 5 * std::min(big, 0.35) / 0.35;
         if (r.features & kIslandPair) {
             // An island (seen whole or not) with a small one beside it, seen whole.
             const double big_share = free ? double(biggest_count) / free : 0;
@@ -771,7 +771,7 @@ double score_rect(const Row& r, const RegionRaster& R, const World& world, doubl
         }
         if (r.features & kWholeIsland) s -= areas.size() >= 2 ? 0.1 * (areas.size() - 1) : 0;
     }
-    const double pull = (r.features & kPinned) ? 40.0 : 1.5;
+    const double pull = (r.features & kPinned) ? 200.0 : 1.5;
     if (r.hint_x >= 0) {
         const double cx = (x0 + ww / 2 - R.rect.x0) / (R.rect.x1 - R.rect.x0);
         s -= pull * std::abs(cx - r.hint_x);
