@@ -12,16 +12,23 @@ from xdesk import poll
 SCREEN_W, SCREEN_H = (int(v) for v in xdesk.SCREEN.split("x")[:2])
 
 
+def on_screen(box):
+    x, y, w, h = box
+    return x >= 0 and y >= 0 and x + w <= SCREEN_W and y + h <= SCREEN_H
+
+
 def framed(desk, w):
     """The window w with openbox's frame, once w is in front and its pixels hold still."""
     desk.activate(w)
     frame = desk.frame(w)
     fx, fy, fw, fh = desk.geometry(frame)
-    # A window's pixels can only be read where it lies on the screen.
-    nx, ny = min(max(fx, 0), SCREEN_W - fw), min(max(fy, 0), SCREEN_H - fh)
-    if (nx, ny) != (fx, fy):
-        desk.move(w, nx, ny)
-        poll(lambda: desk.geometry(frame)[:2] == (nx, ny), "the frame to lie on the screen")
+    if not on_screen((fx, fy, fw, fh)):
+        # A window's pixels can only be read where it lies on the screen. The move is
+        # given for the client, whose offset in the frame stays as it is.
+        cx, cy, _, _ = desk.geometry(w)
+        nx, ny = min(max(fx, 0), SCREEN_W - fw), min(max(fy, 0), SCREEN_H - fh)
+        desk.move(w, cx + nx - fx, cy + ny - fy)
+        poll(lambda: on_screen(desk.geometry(frame)), "the frame to lie on the screen")
     desk.x("xdotool", "mousemove", "1599", "1199")  # no hover highlight anywhere
     poll(lambda: desk.stacking()[-1:] == [w], "the window to be on top")
     shots = [None]
@@ -29,8 +36,9 @@ def framed(desk, w):
     def steady():
         # Read through the frame, Xvfb leaves a Qt client area black once it has been
         # covered; the client's own dump is right, so it goes over the frame's.
-        x, y, _, _ = desk.geometry(w)
-        shot = rasters.read_xwd(desk.xwd(frame)).paste(rasters.read_xwd(desk.xwd(w)), x - nx, y - ny)
+        fx, fy, _, _ = desk.geometry(frame)
+        cx, cy, _, _ = desk.geometry(w)
+        shot = rasters.read_xwd(desk.xwd(frame)).paste(rasters.read_xwd(desk.xwd(w)), cx - fx, cy - fy)
         same = shots[-1] is not None and shot.rgb == shots[-1].rgb
         shots.append(shot)
         return same

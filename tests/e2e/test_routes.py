@@ -13,6 +13,7 @@ ROUTES = (
        ("imgSWNE after cmdNext", "frmSW", QUARTER_POINTS["NE"], "frmSWNE1")]
 )
 
+
 class Routes(DesktopCase):
     def test_every_route(self):
         seen = {"frmMain": self.win("frmMain")}
