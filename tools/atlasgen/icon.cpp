@@ -40,8 +40,8 @@ struct Plan {
 
 constexpr Plan kPlans[] = {
     //  size   cx    cy     r    ring rx  ry   w   stem hw top bottom knob hw top bottom  base top hw  top  bottom grat  hl
-    {48, 24.0, 20.0, 16.2, 21.2, 4.6, 2.5, 2.2, 35.0, 40.0, 4.2, 39.0, 41.5, 7.0, 11.5, 41.5, 46.0, true, true},
-    {32, 16.0, 13.5, 10.8, 14.4, 3.1, 1.9, 1.6, 23.5, 27.0, 3.0, 26.0, 28.0, 4.6, 8.0, 27.8, 31.0, false, true},
+    {48, 24.0, 20.0, 16.2, 20.6, 4.4, 2.8, 2.2, 35.0, 40.0, 4.2, 39.0, 41.5, 7.0, 11.5, 41.5, 46.0, true, true},
+    {32, 16.0, 13.5, 10.8, 13.9, 2.9, 2.0, 1.6, 23.5, 27.0, 3.0, 26.0, 28.0, 4.6, 8.0, 27.8, 31.0, false, true},
     {16},  // drawn by hand: see kSixteen
 };
 
@@ -70,7 +70,9 @@ Px classify(const Plan& p, double x, double y, const Simplex2& n) {
     const double k = std::sqrt((dx / p.ring_rx) * (dx / p.ring_rx) + (dy / p.ring_ry) * (dy / p.ring_ry));
     const double gx = dx / (p.ring_rx * p.ring_rx), gy = dy / (p.ring_ry * p.ring_ry);
     const double ring_dist = k > 1e-9 ? std::fabs(k * k - 1.0) / (2.0 * std::sqrt(gx * gx + gy * gy) + 1e-9) : 1e9;
-    const bool ring = ring_dist < p.ring_w / 2;
+    // The front of the ring is nearer, so it is drawn wider than the back.
+    const double ring_w = dy >= 0 ? p.ring_w : 0.6 * p.ring_w;
+    const bool ring = ring_dist < ring_w / 2;
     if (ring && (dy >= 0 || !globe)) {
         // Front half lit from above, the back half (seen only beside the globe) in shadow.
         return {dy >= 0 ? Layer::Ring : Layer::RingBack, 0.55 + 0.45 * (1.0 - std::fabs(dx) / p.ring_rx), 0};
@@ -153,14 +155,24 @@ std::vector<Px> draw(const Plan& p) {
     for (int y = 0; y < s; ++y)
         for (int x = 0; x < s; ++x) {
             std::map<Layer, int> votes;
-            Px centre = classify(p, x + 0.5, y + 0.5, n);
+            std::vector<std::pair<double, Px>> samples;  // by distance from the pixel's centre
             for (int j = 0; j < 4; ++j)
-                for (int i = 0; i < 4; ++i) ++votes[classify(p, x + (i + 0.5) / 4, y + (j + 0.5) / 4, n).layer];
+                for (int i = 0; i < 4; ++i) {
+                    const Px q = classify(p, x + (i + 0.5) / 4, y + (j + 0.5) / 4, n);
+                    ++votes[q.layer];
+                    samples.emplace_back(std::abs(i - 1.5) + std::abs(j - 1.5) + 0.01 * (4 * j + i), q);
+                }
             Layer best = Layer::Clear;
             int most = -1;
             for (auto [layer, count] : votes)
                 if (count > most) { best = layer; most = count; }
-            centre.layer = best;
+            // The ring is thin: it wins a pixel it covers a good part of, so it never breaks up.
+            for (Layer thin : {Layer::RingBack, Layer::Ring})
+                if (votes[thin] >= 6) best = thin;
+            std::sort(samples.begin(), samples.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            Px centre{};
+            for (const auto& [d, q] : samples)
+                if (q.layer == best) { centre = q; break; }
             out[static_cast<std::size_t>(y) * s + x] = centre;
         }
     // A hint of graticule: a pixel lies on a line where a meridian or parallel passes
