@@ -75,3 +75,26 @@ NATURAL += [
     ("frmSESW", "frmSESW-Image1.bmp", 24, 16, None),
     ("frmSESE", "frmSESE-Image1.bmp", 24, 16, None),
 ]
+
+# Pictures stretched to their rectangle: window, asset, left, top, width, height (pixels).
+STRETCHED = [
+    ("frmMain", "frmMain-imgSE.bmp", 232, 192, 219, 184),
+    ("frmMain", "frmMain-imgSW.bmp", 8, 192, 219, 184),
+    ("frmMain", "frmMain-imgNE.bmp", 232, 8, 219, 184),
+    ("frmMain", "frmMain-imgNW.bmp", 8, 8, 219, 184),
+    ("frmNWNE", "frmNWNE-Image3.bmp", 8, 224, 227, 221),
+    ("frmNWNE", "frmNWNE-Image2.bmp", 248, 16, 252, 371),
+    ("frmNWSW", "frmNWSW-Image2.bmp", 288, 24, 269, 422),
+    ("frmNWSW", "frmNWSW-Image1.bmp", 8, 72, 272, 316),
+    ("frmNWSE", "frmNWSE-Image2.bmp", 8, 264, 536, 235),
+    ("frmNWSE", "frmNWSE-Image1.bmp", 144, 8, 236, 253),
+    ("frmNENW", "frmNENW-Image2.bmp", 8, 208, 505, 264),
+    ("frmNENW", "frmNENW-Image1.bmp", 136, 0, 225, 205),
+    ("frmSWNE1", "frmSWNE1-Image1.bmp", 0, 0, 441, 467),
+    ("frmSWNE2", "frmSWNE2-Image2.bmp", 312, 8, 283, 285),
+    ("frmSWNE2", "frmSWNE2-Image1.bmp", 8, 8, 301, 286),
+    ("frmSWSW", "frmSWSW-Image2.bmp", 232, 8, 267, 225),
+    ("frmSWSW", "frmSWSW-Image1.bmp", 8, 8, 211, 227),
+    ("frmSENW", "frmSENW-Image2.bmp", 280, 112, 344, 289),
+    ("frmSENW", "frmSENW-Image1.bmp", 8, 8, 265, 452),
+]

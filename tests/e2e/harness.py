@@ -1,6 +1,7 @@
 # The base of every end-to-end case: one X desktop per test class, a fresh copy of the
 # program per test, and the moves a user makes to reach a window. The program comes from
-# PELIDROME_BIN, the pictures from PELIDROME_ASSETS, screenshots go to PELIDROME_GALLERY.
+# PELIDROME_BIN, the pictures from PELIDROME_ASSETS, screenshots go to PELIDROME_GALLERY;
+# PELIDROME_STRETCHER scales a picture as the program does.
 import os
 import unittest
 
@@ -11,6 +12,7 @@ from xdesk import poll, wid
 BINARY = os.environ.get("PELIDROME_BIN", "")
 ASSETS = os.environ.get("PELIDROME_ASSETS", "")
 GALLERY = os.environ.get("PELIDROME_GALLERY", "")
+STRETCHER = os.environ.get("PELIDROME_STRETCHER", "")
 
 
 def open_window(desk, app, name):

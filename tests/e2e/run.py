@@ -1,5 +1,5 @@
 # Runs one module of end-to-end cases:
-#   run.py test_notice --program PATH --assets DIR [--gallery DIR] [unittest arguments]
+#   run.py test_notice --program PATH --assets DIR [--gallery DIR] [--stretcher PATH] [unittest arguments]
 # Exits 77 (skipped) when the X tools are not installed.
 import argparse
 import os
@@ -15,10 +15,13 @@ def main():
     ap.add_argument("--program", required=True)
     ap.add_argument("--assets", required=True)
     ap.add_argument("--gallery", default="")
+    ap.add_argument("--stretcher", default="", help="stretched_reference, for the stretched pictures")
     args, rest = ap.parse_known_args()
     args.program, args.assets = os.path.abspath(args.program), os.path.abspath(args.assets)
     args.gallery = os.path.abspath(args.gallery) if args.gallery else ""
-    os.environ.update(PELIDROME_BIN=args.program, PELIDROME_ASSETS=args.assets, PELIDROME_GALLERY=args.gallery)
+    args.stretcher = os.path.abspath(args.stretcher) if args.stretcher else ""
+    os.environ.update(PELIDROME_BIN=args.program, PELIDROME_ASSETS=args.assets, PELIDROME_GALLERY=args.gallery,
+                      PELIDROME_STRETCHER=args.stretcher)
 
     import xdesk
     missing = xdesk.missing_tools()

@@ -1,6 +1,9 @@
 # Pictures as they reach the screen: every natural-size picture read back from the X server
-# equals its bitmap pixel for pixel; the same run writes the gallery of framed windows.
+# equals its bitmap pixel for pixel, every stretched one the codec's scaling of it; the
+# backgrounds; and the same run writes the gallery of framed windows.
 import os
+import subprocess
+import tempfile
 
 import atlas
 import gallery
@@ -16,20 +19,29 @@ def newer_assets(pictures):
     return [a for a, *_ in pictures if os.path.getmtime(os.path.join(harness.ASSETS, a)) > built]
 
 
+def stretched(asset, width, height):
+    """The asset as the codec scales it to width x height."""
+    with tempfile.NamedTemporaryFile(suffix=".rgb") as out:
+        subprocess.run([harness.STRETCHER, os.path.join(harness.ASSETS, asset), str(width), str(height), out.name],
+                       check=True)
+        return rasters.Raster(width, height, out.read())
+
+
 class Pictures(DesktopCase):
-    def test_natural_pictures_pixel_for_pixel(self):
+    def check_windows(self, wanted):
+        """wanted: [(window, asset, raster, left, top, covered)]. Each window is opened and
+        its pictures read back until they all match; each picture that does not is a failure."""
         by_window = {}
-        for name, asset, x, y, covered in atlas.NATURAL:
-            by_window.setdefault(name, []).append((asset, x, y, covered))
+        for name, asset, raster, x, y, covered in wanted:
+            by_window.setdefault(name, []).append((asset, raster, x, y, covered))
         for name, pictures in by_window.items():
-            wanted = [(a, rasters.read_bmp(os.path.join(harness.ASSETS, a)), x, y, c) for a, x, y, c in pictures]
             w = self.open(name)
             self.desk.x("xdotool", "mousemove", "1599", "1199")
             diffs = {}
 
             def all_match():
                 shot = rasters.read_xwd(self.desk.xwd(w))
-                for asset, want, x, y, c in wanted:
+                for asset, want, x, y, c in pictures:
                     def skip(px, py, c=c):
                         return c is not None and c[0] <= px < c[2] and c[1] <= py < c[3]
                     diffs[asset] = shot.first_difference(want, x, y, skip)
@@ -40,13 +52,23 @@ class Pictures(DesktopCase):
             except Timeout:
                 pass
             stale = newer_assets(pictures)
-            for asset, _, x, y, _ in wanted:
+            for asset, _, x, y, _ in pictures:
                 with self.subTest(window=name, picture=asset):
                     if diffs[asset]:
                         dx, dy, got, exp = diffs[asset]
                         self.fail(f"{asset} at client ({x}, {y}): picture pixel ({dx}, {dy}) is {got} on "
-                                  f"screen, {exp} in the bitmap"
+                                  f"screen, {exp} expected"
                                   + (" (the program is older than this file: rebuild it)" if asset in stale else ""))
+
+    def test_natural_pictures_pixel_for_pixel(self):
+        self.check_windows([(name, asset, rasters.read_bmp(os.path.join(harness.ASSETS, asset)), x, y, covered)
+                            for name, asset, x, y, covered in atlas.NATURAL])
+
+    def test_stretched_pictures_as_the_codec_scales_them(self):
+        if not harness.STRETCHER:
+            self.skipTest("no stretched_reference given")
+        self.check_windows([(name, asset, stretched(asset, w, h), x, y, None)
+                            for name, asset, x, y, w, h in atlas.STRETCHED])
 
     def test_backgrounds(self):
         # The notice alone is dark grey; every other window shows the same face colour.
