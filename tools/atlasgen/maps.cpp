@@ -1498,33 +1498,41 @@ codec::Image render_map(const World& world, const MapPlan& plan) {
         }
     }
 
-    QImage ink(W, H, QImage::Format_ARGB32_Premultiplied);
-    ink.fill(Qt::transparent);
-    {
+    // All the map's ink, on a layer of its own. Drawn twice: once to find where the spot
+    // numbers fit, then again leaving out the small glyphs those numbers would cut.
+    const auto draw_ink = [&](const std::vector<QRect>& keep_clear) {
+        QImage ink(W, H, QImage::Format_ARGB32_Premultiplied);
+        ink.fill(Qt::transparent);
+        const auto blocked = [&](QPointF c, int half) {
+            const QRect box(int(c.x()) - half, int(c.y()) - half - 2, 2 * half, 2 * half);
+            for (const QRect& k : keep_clear)
+                if (k.intersects(box)) return true;
+            return false;
+        };
         QPainter p(&ink);
         p.setRenderHint(QPainter::Antialiasing);
 
         // Ripples at about 3, 6 and 10 px off the coast, fainter outward.
         const double levels[3] = {3.0, 6.0, 10.0};
         const double alphas[3] = {0.75, 0.5, 0.32};
+        std::vector<float> dist = f.sea_dist;
+        for (auto& v : dist) v = std::min(v, 20.0f);
+        // A light blur so pixel steps of the distance do not show.
+        std::vector<float> blur(dist.size());
+        for (int j = 0; j < f.h; ++j)
+            for (int i = 0; i < f.w; ++i) {
+                double s = 0;
+                int n = 0;
+                for (int b = -1; b <= 1; ++b)
+                    for (int a = -1; a <= 1; ++a) {
+                        const int ii = i + a, jj = j + b;
+                        if (ii < 0 || jj < 0 || ii >= f.w || jj >= f.h) continue;
+                        s += dist[std::size_t(jj) * f.w + ii];
+                        ++n;
+                    }
+                blur[std::size_t(j) * f.w + i] = float(s / n);
+            }
         for (int k = 0; k < 3; ++k) {
-            std::vector<float> dist = f.sea_dist;
-            for (auto& v : dist) v = std::min(v, 20.0f);
-            // A light blur so pixel steps of the distance do not show.
-            std::vector<float> blur(dist.size());
-            for (int j = 0; j < f.h; ++j)
-                for (int i = 0; i < f.w; ++i) {
-                    double s = 0;
-                    int n = 0;
-                    for (int b = -1; b <= 1; ++b)
-                        for (int a = -1; a <= 1; ++a) {
-                            const int ii = i + a, jj = j + b;
-                            if (ii < 0 || jj < 0 || ii >= f.w || jj >= f.h) continue;
-                            s += dist[std::size_t(jj) * f.w + ii];
-                            ++n;
-                        }
-                    blur[std::size_t(j) * f.w + i] = float(s / n);
-                }
             QColor c = kHatch;
             c.setAlphaF(float(alphas[k]));
             QPen pen(c, k == 0 ? 0.85 : 0.75, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -1558,7 +1566,8 @@ codec::Image render_map(const World& world, const MapPlan& plan) {
             p.drawImage(0, 0, hatch);
         }
 
-        for (const QPointF& w : d.waves) wave_glyph(p, w, 8.0);
+        for (const QPointF& w : d.waves)
+            if (!blocked(w, 6)) wave_glyph(p, w, 8.0);
 
         // The coast itself.
         for (const Contour& ct : trace(f.height, f.w, f.h, 0.0f)) {
@@ -1580,12 +1589,13 @@ codec::Image render_map(const World& world, const MapPlan& plan) {
         for (const QPointF& t : d.trees) {
             bool clear = true;
             for (const Spot& s : plan.spots) clear &= std::hypot(t.x() - s.px, t.y() + 2 - s.py) > 7.5;
-            if (!clear) continue;
+            if (!clear || blocked(t, 5)) continue;
             const double v = wobble(t.x() * 0.31, t.y() * 0.29);
             if (f.at(f.ridge, t.x(), t.y()) > 0.2 || wobble(t.x() * 0.05 + 30, t.y() * 0.05) > 0.35) conifer_glyph(p, t, 5.5 + 1.5 * std::abs(v));
             else tree_glyph(p, t, 4.6 + 2.0 * std::abs(v));
         }
-        for (const QPointF& h : d.hills) hill_glyph(p, h, 10.0 + 3.0 * std::abs(wobble(h.x() * 0.2, h.y() * 0.2)));
+        for (const QPointF& h : d.hills)
+            if (!blocked(h, 8)) hill_glyph(p, h, 10.0 + 3.0 * std::abs(wobble(h.x() * 0.2, h.y() * 0.2)));
         for (std::size_t i = 0; i < d.mountains.size(); ++i) mountain_glyph(p, d.mountains[i], d.mountain_w[i], d.mountains[i].x() * 0.13 + d.mountains[i].y());
         for (const QPointF& h : d.houses) house_glyph(p, h, 6.5);
         if (d.building.x() >= 0) {
@@ -1632,12 +1642,15 @@ codec::Image render_map(const World& world, const MapPlan& plan) {
             }
         }
         for (const Spot& s : plan.spots) x_mark(p, QPointF(s.px, s.py), 6.0);
-    }
+        p.end();
+        return ink;
+    };
+    QImage ink = draw_ink({});
+
     // Spot numbers beside their marks, where the least ink lies under them; the ink
     // there is then wiped so each number stands on clear parchment.
     std::vector<QPoint> labels;
     {
-    // Spot numbers beside their marks, where the least ink lies under them.
         std::vector<QRect> taken;
         const LegendLayout L = legend_layout(r);
         const Fonts fonts = fonts_at(L.px);
@@ -1673,6 +1686,12 @@ codec::Image render_map(const World& world, const MapPlan& plan) {
             taken.push_back(QRect(at.x() - 1, at.y() - th - 1, tw + 2, th + 3));
             labels.push_back(at);
         }
+        std::vector<QRect> keep;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const int tw = shape(fonts.bold, QString::number(int(i) + 1)).advance;
+            keep.push_back(QRect(labels[i].x() - 2, labels[i].y() - L.ascent - 1, tw + 4, L.ascent + 4));
+        }
+        ink = draw_ink(keep);
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const int tw = shape(fonts.bold, QString::number(int(i) + 1)).advance;
             erase_rect(ink, {labels[i].x() - 1, labels[i].y() - L.ascent, tw + 2, L.ascent + 2}, 2);
