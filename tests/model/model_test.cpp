@@ -27,9 +27,18 @@ constexpr int kMaxShrinkRuns = 1500;
 // The model plus what a user could know about minimising: after a Show on a minimised
 // window the platform may or may not have restored it, so such a window takes no
 // clicks or keys until the user restores it.
+// How often the run passed through the situations that matter most, so that a
+// reader can see that the random sequences reach them.
+struct Reached {
+    long shown_again_after_hide = 0, created_again_after_close = 0, main_closed_with_others_open = 0;
+    long more_with_page_two_open = 0, ended_by_close = 0, ended_by_ok = 0, ten_or_more_visible = 0;
+};
+
 struct Tracker {
     Model model = Model::started();
     std::array<bool, kWindowCount> maybe_minimised{};
+    std::array<bool, kWindowCount> ever_closed{};
+    Reached* reached = nullptr;  // counted only for steps that ran
 
     bool allows(const Action& a) const {
         if (model.ended || model[a.window] != St::Visible) return false;
@@ -44,6 +53,7 @@ struct Tracker {
     }
 
     void step(const Action& a) {
+        if (reached) count(a);
         bool& minimised = maybe_minimised[static_cast<std::size_t>(a.window)];
         switch (a.kind) {
             case Action::Click: {
@@ -59,6 +69,34 @@ struct Tracker {
     }
 
 private:
+    Effect effect_of(const Action& a) const {
+        if (a.kind == Action::Press) return key_effect(a.window, a.key);
+        if (a.kind != Action::Click) return {};
+        const auto hit = control_at(a.window, a.x, a.y);
+        return hit ? route(a.window, layout(a.window).controls[*hit].name) : Effect{};
+    }
+
+    void count(const Action& a) {
+        const Effect e = effect_of(a);
+        const Win shown = e.op == Effect::HideThenShow ? e.b : e.a;
+        const std::size_t i = static_cast<std::size_t>(shown);
+        if (e.op == Effect::Show || e.op == Effect::HideThenShow) {
+            reached->shown_again_after_hide += model[shown] == St::Hidden;
+            reached->created_again_after_close += model[shown] == St::Absent && ever_closed[i];
+        }
+        reached->more_with_page_two_open += e.op == Effect::HideThenShow && model[Win::frmSWNE2] == St::Visible;
+        if (a.kind == Action::Close) {
+            ever_closed[static_cast<std::size_t>(a.window)] = true;
+            reached->main_closed_with_others_open +=
+                a.window == Win::frmMain && std::count(model.st.begin(), model.st.end(), St::Visible) > 1;
+        }
+        Model after = model;
+        a.kind == Action::Close ? after.close(a.window) : after.apply(e);
+        reached->ended_by_close += after.ended && a.kind == Action::Close;
+        reached->ended_by_ok += after.ended && e.op == Effect::Hide;
+        reached->ten_or_more_visible += std::count(after.st.begin(), after.st.end(), St::Visible) >= 10;
+    }
+
     void apply(Effect e) {
         for (Win w : {e.a, e.b})
             if (e.op != Effect::None && model[w] == St::Absent) maybe_minimised[static_cast<std::size_t>(w)] = false;
@@ -94,9 +132,12 @@ std::vector<Action> generate(std::uint64_t seed) {
     std::mt19937_64 rng(seed);
     Tracker t;
     std::vector<Action> script;
+    // Some sequences close windows often and end soon (the end of the program matters),
+    // others seldom and open many windows.
+    const int close_weight = std::array{3, 8, 14}[rng() % 3];
+    const int weights[] = {64, close_weight, 7, 7, 16};  // Click, Close, Minimise, Restore, Press
+    std::discrete_distribution<int> kind(std::begin(weights), std::end(weights));
     while (!t.model.ended && static_cast<int>(script.size()) < kMaxSequence) {
-        constexpr int weights[] = {62, 9, 7, 7, 15};  // Click, Close, Minimise, Restore, Press
-        std::discrete_distribution<int> kind(std::begin(weights), std::end(weights));
         Action a{static_cast<Action::Kind>(kind(rng)), static_cast<Win>(rng() % kWindowCount)};
         if (!t.allows(a)) continue;
         if (a.kind == Action::Click) std::tie(a.x, a.y) = pick_point(rng, a.window);
@@ -138,10 +179,11 @@ std::optional<std::string> compare(Program& p, const Model& before, const Model&
 
 // Runs the script on a fresh program, skipping steps that the model does not allow
 // at that point (which only happens in shrunk scripts).
-Outcome run(const std::vector<Action>& script) {
+Outcome run(const std::vector<Action>& script, Reached* reached = nullptr) {
     Outcome o;
     {
         Tracker t;
+        t.reached = reached;
         Program program;
         std::array<int, kWindowCount> serials{};
         if ((o.failure = compare(program, Model{}, t.model, serials))) {
@@ -205,10 +247,11 @@ TEST(ModelTest, RandomUserSequencesMatchTheModel) {
 
     const auto begin = std::chrono::steady_clock::now();
     std::uint64_t steps = 0, sequences = 0, endings = 0;
+    Reached reached;
     while (steps < want_steps) {
         const std::uint64_t seed = base + sequences++;
         const std::vector<Action> script = generate(seed);
-        Outcome o = run(script);
+        Outcome o = run(script, &reached);
         steps += o.done.size();
         if (!o.failure) {
             endings += !script.empty() && o.done.size() == script.size() && static_cast<int>(script.size()) < kMaxSequence;
@@ -228,7 +271,13 @@ TEST(ModelTest, RandomUserSequencesMatchTheModel) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     std::cout << "model test: " << steps << " steps in " << sequences << " sequences (" << endings
-              << " ran to the program's end), " << seconds << " s" << std::endl;
+              << " ran to the program's end), " << seconds << " s\n"
+              << "  reached: " << reached.shown_again_after_hide << " shows of a hidden window, "
+              << reached.created_again_after_close << " re-creations after a close, "
+              << reached.main_closed_with_others_open << " closes of frmMain with others open, "
+              << reached.more_with_page_two_open << " \"&More...\" with page 2 open, "
+              << reached.ten_or_more_visible << " steps with ten or more windows visible; ends by a close "
+              << reached.ended_by_close << ", by OK " << reached.ended_by_ok << std::endl;
 }
 
 }  // namespace
