@@ -78,7 +78,7 @@ Grid sample_world(const World& world) {
 
 // Horn's slopes on heights blurred by about a pixel, light from the north-west at 45 degrees.
 std::vector<double> hillshade(const Grid& g) {
-    constexpr double kExaggerate = 45.0;  // world heights run 0..1; this makes the ranges read
+    constexpr double kExaggerate = 32.0;  // world heights run 0..1; this makes the ranges read
     std::vector<double> z(static_cast<std::size_t>(W) * H), blurred(z.size()), shade(z.size(), 1.0);
     for (std::size_t i = 0; i < z.size(); ++i) z[i] = std::max(0.0, g.s[i].height) * kExaggerate;
     auto Z = [&](const std::vector<double>& v, int x, int y) {
