@@ -914,12 +914,14 @@ Design design_map(const World& world, const MapPlan& plan, const Row& r, const F
             if (r.features & kSettlement) {
                 const int n = 3 + rng.below(5);
                 d.houses.push_back(centre);
-                for (int tries = 0; tries < 200 && int(d.houses.size()) < n; ++tries) {
-                    const double a = rng.range(0, 6.2832), rr = rng.range(6, 13);
+                // Cramped ground lets the houses spread a little farther, never below three.
+                for (int tries = 0; tries < 600 && int(d.houses.size()) < n; ++tries) {
+                    const double reach = 13 + tries / 60.0;
+                    const double a = rng.range(0, 6.2832), rr = rng.range(6, reach);
                     const QPointF q = centre + QPointF(rr * std::cos(a), rr * 0.8 * std::sin(a));
-                    if (f.at(f.sd, q.x(), q.y()) < 3 || !inside(q.x(), q.y(), 8)) continue;
+                    if (f.at(f.sd, q.x(), q.y()) < (tries < 300 ? 3 : 2) || !inside(q.x(), q.y(), 8)) continue;
                     bool ok = true;
-                    for (auto& h : d.houses) ok &= std::hypot(h.x() - q.x(), h.y() - q.y()) > 7.5;
+                    for (auto& h : d.houses) ok &= std::hypot(h.x() - q.x(), h.y() - q.y()) > 9.5;
                     if (ok) d.houses.push_back(q);
                 }
                 std::sort(d.houses.begin(), d.houses.end(), [](auto& a, auto& b) { return a.y() < b.y(); });
@@ -961,7 +963,7 @@ Design design_map(const World& world, const MapPlan& plan, const Row& r, const F
         std::vector<Blocker> busy;
         for (std::size_t i = 0; i < d.mountains.size(); ++i) busy.push_back({d.mountains[i].x(), d.mountains[i].y() - 3, d.mountain_w[i] * 0.6});
         for (auto& h : d.hills) busy.push_back({h.x(), h.y() - 1, 6.5});
-        for (auto& h : d.houses) busy.push_back({h.x(), h.y(), 8});
+        for (auto& h : d.houses) busy.push_back({h.x(), h.y(), 10});
         if (d.building.x() >= 0) busy.push_back({d.building.x(), d.building.y(), 12});
         for (const QPointF& p : cand) {
             bool ok = true;
@@ -983,7 +985,7 @@ std::vector<Spot> place_spots(const MapPlan& plan, const Row& r, const Field& f,
     const int e = plan.edge_band;
     std::vector<Blocker> busy;
     if (d.compass.x() >= 0) busy.push_back({d.compass.x(), d.compass.y() - 4, d.compass_r + 12});
-    for (auto& h : d.houses) busy.push_back({h.x(), h.y(), 9});
+    for (auto& h : d.houses) busy.push_back({h.x(), h.y(), 11});
     if (d.building.x() >= 0) busy.push_back({d.building.x(), d.building.y(), 14});
     struct Cand { double x, y; int comp; };
     std::vector<Cand> cand;
@@ -1597,7 +1599,7 @@ codec::Image render_map(const World& world, const MapPlan& plan) {
         for (const QPointF& h : d.hills)
             if (!blocked(h, 8)) hill_glyph(p, h, 10.0 + 3.0 * std::abs(wobble(h.x() * 0.2, h.y() * 0.2)));
         for (std::size_t i = 0; i < d.mountains.size(); ++i) mountain_glyph(p, d.mountains[i], d.mountain_w[i], d.mountains[i].x() * 0.13 + d.mountains[i].y());
-        for (const QPointF& h : d.houses) house_glyph(p, h, 6.5);
+        for (const QPointF& h : d.houses) house_glyph(p, h, 8.0);
         if (d.building.x() >= 0) {
             // The one building stands out: larger, on a cleared patch, with a flag.
             QPainterPath yard;
@@ -1641,7 +1643,7 @@ codec::Image render_map(const World& world, const MapPlan& plan) {
                 if (dry) p.drawPath(path);
             }
         }
-        for (const Spot& s : plan.spots) x_mark(p, QPointF(s.px, s.py), 6.0);
+        for (const Spot& s : plan.spots) x_mark(p, QPointF(s.px, s.py), 5.2);
         p.end();
         return ink;
     };
