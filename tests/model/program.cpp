@@ -139,9 +139,10 @@ void Program::perform(const Action& a) {
             const KeyChord c = chord(a.key);
             QTest::keyClick(top->windowHandle(), c.key, c.modifiers);
             // An access key presses its button the way Qt animates a click: down now,
-            // clicked some 100 ms later. The step is over when no button is down.
+            // clicked some 100 ms later. The step is over when no button is down; one that
+            // stays down shows in the comparison that follows.
             const QPointer<QWidget> window(top);
-            QTest::qWaitFor([&] {
+            (void)QTest::qWaitFor([&] {
                 if (!window) return true;
                 const auto buttons = window->findChildren<QAbstractButton*>();
                 return std::none_of(buttons.begin(), buttons.end(), [](auto* b) { return b->isDown(); });
