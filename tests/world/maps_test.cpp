@@ -225,6 +225,23 @@ TEST(MapDrawings, LegendInkContrastOnParchment) {
     }
 }
 
+// Greyscale antialiasing: glyph edges blend sepia ink into parchment, both warm
+// (R >= G >= B); subpixel rendering would leave blue or green fringes.
+TEST(MapDrawings, LegendTextHasNoColourFringes) {
+    for (const MapPlan& p : drawn().plans) {
+        const codec::Image& img = drawn().images.at(p.file);
+        int fringes = 0;
+        for (const auto& l : p.legend_lines)
+            for (int y = l.y; y < l.y + l.h; ++y)
+                for (int x = l.x; x < l.x + l.w; ++x) {
+                    const std::uint32_t c = img.at(x, y);
+                    const int r = int(c >> 16 & 255), g = int(c >> 8 & 255), b = int(c & 255);
+                    fringes += !(r >= g && g >= b);
+                }
+        EXPECT_EQ(fringes, 0) << p.file;
+    }
+}
+
 TEST(MapDrawings, SameBytesOnEveryRun) {
     const atlas::World world;
     const auto again = atlas::maps::plan_treasure_maps(world);
