@@ -34,9 +34,16 @@ struct Reached {
     long more_with_page_two_open = 0, ended_by_close = 0, ended_by_ok = 0, ten_or_more_visible = 0;
 };
 
+struct Place {
+    int x, y;
+};
+
 struct Tracker {
     Model model = Model::started();
     std::array<bool, kWindowCount> maybe_minimised{};
+    // Where the user last put a window; empty for a new window, which stands where the
+    // platform puts it. A hidden window must come back here, a closed one forgets it.
+    std::array<std::optional<Place>, kWindowCount> place{};
     std::array<bool, kWindowCount> ever_closed{};
     Reached* reached = nullptr;  // counted only for steps that ran
 
@@ -44,7 +51,8 @@ struct Tracker {
         if (model.ended || model[a.window] != St::Visible) return false;
         switch (a.kind) {
             case Action::Click:
-            case Action::Press: return !maybe_minimised[static_cast<std::size_t>(a.window)];
+            case Action::Press:
+            case Action::Move: return !maybe_minimised[static_cast<std::size_t>(a.window)];
             case Action::Minimise: return layout(a.window).min_button;
             case Action::Close:
             case Action::Restore: return true;
@@ -62,9 +70,14 @@ struct Tracker {
                 break;
             }
             case Action::Press: apply(key_effect(a.window, a.key)); break;
-            case Action::Close: minimised = false; model.close(a.window); break;
+            case Action::Close:
+                minimised = false;
+                place[static_cast<std::size_t>(a.window)].reset();
+                model.close(a.window);
+                break;
             case Action::Minimise: minimised = true; break;
             case Action::Restore: minimised = false; break;
+            case Action::Move: place[static_cast<std::size_t>(a.window)] = Place{a.x, a.y}; break;
         }
     }
 
@@ -99,8 +112,12 @@ private:
 
     void apply(Effect e) {
         for (Win w : {e.a, e.b})
-            if (e.op != Effect::None && model[w] == St::Absent) maybe_minimised[static_cast<std::size_t>(w)] = false;
+            if (e.op != Effect::None && model[w] == St::Absent) {
+                maybe_minimised[static_cast<std::size_t>(w)] = false;
+                place[static_cast<std::size_t>(w)].reset();
+            }
         model.apply(e);
+        if (model.ended) place.fill(std::nullopt);
     }
 };
 
@@ -135,13 +152,14 @@ std::vector<Action> generate(std::uint64_t seed) {
     // Some sequences close windows often and end soon (the end of the program matters),
     // others seldom and open many windows.
     const int close_weight = std::array{3, 8, 14}[rng() % 3];
-    const int weights[] = {64, close_weight, 7, 7, 16};  // Click, Close, Minimise, Restore, Press
+    const int weights[] = {64, close_weight, 7, 7, 16, 6};  // Click, Close, Minimise, Restore, Press, Move
     std::discrete_distribution<int> kind(std::begin(weights), std::end(weights));
     while (!t.model.ended && static_cast<int>(script.size()) < kMaxSequence) {
         Action a{static_cast<Action::Kind>(kind(rng)), static_cast<Win>(rng() % kWindowCount)};
         if (!t.allows(a)) continue;
         if (a.kind == Action::Click) std::tie(a.x, a.y) = pick_point(rng, a.window);
         if (a.kind == Action::Press) a.key = static_cast<Key>(rng() % kKeyCount);
+        if (a.kind == Action::Move) a.x = static_cast<int>(rng() % 700), a.y = static_cast<int>(rng() % 500);
         t.step(a);
         script.push_back(a);
     }
@@ -156,8 +174,9 @@ struct Outcome {
 // Compares states, instance counts and the end; `before` is the model as it was before
 // the step, and `serials` the widget that each class had then: a class that was there
 // and still is must show the same widget (a hidden window comes back as it was).
-std::optional<std::string> compare(Program& p, const Model& before, const Model& m,
+std::optional<std::string> compare(Program& p, const Model& before, const Tracker& t,
                                    std::array<int, kWindowCount>& serials) {
+    const Model& m = t.model;
     std::ostringstream out;
     const auto seen = p.seen();
     for (std::size_t i = 0; i < kWindowCount; ++i) {
@@ -168,6 +187,9 @@ std::optional<std::string> compare(Program& p, const Model& before, const Model&
             out << "  " << window_name(w) << ": " << st_name(seen[i].state()) << ", want " << st_name(m[w]) << "\n";
         else if (m[w] != St::Absent && before[w] != St::Absent && seen[i].serial != serials[i])
             out << "  " << window_name(w) << ": a new window, want the one that was there\n";
+        else if (m[w] == St::Visible && t.place[i] && (seen[i].x != t.place[i]->x || seen[i].y != t.place[i]->y))
+            out << "  " << window_name(w) << ": at (" << seen[i].x << ", " << seen[i].y << "), want it where the user put it, ("
+                << t.place[i]->x << ", " << t.place[i]->y << ")\n";
         serials[i] = seen[i].serial;
     }
     if (p.ended() != m.ended) out << "  program " << (p.ended() ? "ended" : "runs on") << ", want it "
@@ -186,7 +208,7 @@ Outcome run(const std::vector<Action>& script, Reached* reached = nullptr) {
         t.reached = reached;
         Program program;
         std::array<int, kWindowCount> serials{};
-        if ((o.failure = compare(program, Model{}, t.model, serials))) {
+        if ((o.failure = compare(program, Model{}, t, serials))) {
             *o.failure = "at start-up:\n" + *o.failure;
             return o;
         }
@@ -196,7 +218,7 @@ Outcome run(const std::vector<Action>& script, Reached* reached = nullptr) {
             program.perform(a);
             t.step(a);
             o.done.push_back(a);
-            if ((o.failure = compare(program, before, t.model, serials))) {
+            if ((o.failure = compare(program, before, t, serials))) {
                 *o.failure = "after step " + std::to_string(o.done.size()) + " (" + a.describe() + "):\n" + *o.failure;
                 return o;
             }

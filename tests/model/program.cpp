@@ -26,6 +26,7 @@ std::string Action::describe() const {
         case Minimise: return "minimise " + w;
         case Restore: return "restore " + w;
         case Press: return std::string("press ") + key_name(key) + " in " + w;
+        case Move: return "move " + w + " to (" + std::to_string(x) + ", " + std::to_string(y) + ")";
     }
     return "?";
 }
@@ -131,6 +132,7 @@ void Program::perform(const Action& a) {
         case Action::Close: top->close(); break;
         case Action::Minimise: top->showMinimized(); break;
         case Action::Restore: top->showNormal(); break;
+        case Action::Move: top->move(a.x, a.y); break;
         case Action::Press: {
             // The user brings the window to the front, then types into it; Qt routes the
             // key from the native window to the focus widget, shortcuts included.
@@ -170,6 +172,8 @@ std::array<Seen, kWindowCount> Program::seen() {
         // A property rather than the address: a new widget may reuse a freed one's.
         if (!tw->property("model_serial").isValid()) tw->setProperty("model_serial", ++serials_);
         s.serial = tw->property("model_serial").toInt();
+        s.x = tw->x();
+        s.y = tw->y();
     }
     return out;
 }

@@ -14,9 +14,9 @@ namespace pel::model {
 
 // One step of a user. Clicks and keys go to a window that is on screen and not minimised.
 struct Action {
-    enum Kind : std::uint8_t { Click, Close, Minimise, Restore, Press } kind;
+    enum Kind : std::uint8_t { Click, Close, Minimise, Restore, Press, Move } kind;
     Win window;
-    int x = 0, y = 0;  // Click: client pixels
+    int x = 0, y = 0;  // Click: client pixels; Move: the window's new place on the screen
     Key key{};         // Press
 
     std::string describe() const;
@@ -28,6 +28,7 @@ struct Seen {
     int count = 0;
     bool visible = false;
     int serial = 0;  // which widget: numbered in the order this test first saw them
+    int x = 0, y = 0;  // where it stands on the screen
     St state() const { return count == 0 ? St::Absent : visible ? St::Visible : St::Hidden; }
 };
 
