@@ -1140,7 +1140,9 @@ std::vector<Spot> place_spots(const MapPlan& plan, const Row& r, const Field& f,
     return spots;
 }
 
-MapPlan plan_one(const World& world, const Row& r, const std::vector<MapPlan>& earlier) {
+using RasterCache = std::map<std::string, RegionRaster>;  // one per sub-quarter, for one World
+
+MapPlan plan_one(const World& world, const Row& r, const std::vector<MapPlan>& earlier, RasterCache& cache) {
     MapPlan plan;
     plan.file = std::string(r.window) + "-" + r.control + ".bmp";
     plan.region = r.region;
@@ -1152,9 +1154,8 @@ MapPlan plan_one(const World& world, const Row& r, const std::vector<MapPlan>& e
     plan.legend_box = legend_box(r, L);
     if (r.features & kBareFoot) plan.bare = {16, r.h - 8, r.w - 16, 8};
 
-    static std::map<std::pair<const World*, std::string>, RegionRaster> cache;  // one per sub-quarter
-    auto it = cache.find({&world, r.region});
-    if (it == cache.end()) it = cache.emplace(std::make_pair(&world, std::string(r.region)), raster_region(world, r.region)).first;
+    auto it = cache.find(r.region);
+    if (it == cache.end()) it = cache.emplace(r.region, raster_region(world, r.region)).first;
     const RegionRaster& R = it->second;
     const PxRect clear = legend_clear(plan, r);
     Candidate best{-1e18, 0, 0, 0};
@@ -1464,9 +1465,10 @@ std::vector<MapPlan> plan_treasure_maps(const World& world) {
         return 2;
     };
     std::vector<MapPlan> chosen;
+    RasterCache cache;
     for (int pass = 0; pass < 3; ++pass)
         for (const Row& r : kMaps)
-            if (pass_of(r) == pass) chosen.push_back(plan_one(world, r, chosen));
+            if (pass_of(r) == pass) chosen.push_back(plan_one(world, r, chosen, cache));
     for (const Row& r : kMaps)
         for (MapPlan& p : chosen)
             if (p.file == std::string(r.window) + "-" + r.control + ".bmp") plans.push_back(std::move(p));
