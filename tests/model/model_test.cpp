@@ -2,6 +2,7 @@
 // program and on the reference model side by side, compared after every step.
 //   PELIDROME_MODEL_STEPS  steps in all (default 12000), over as many fresh programs as that takes
 //   PELIDROME_MODEL_SEED   first sequence's seed (default: random, printed); sequence i uses seed + i
+//   PELIDROME_MODEL_SETTLE_MS  wait after each step, for runs on a real X server (QT_QPA_PLATFORM=xcb)
 // A failing sequence is shrunk by delta debugging to the few steps that still fail.
 #include <algorithm>
 #include <chrono>

@@ -156,6 +156,10 @@ void Program::perform(const Action& a) {
 }
 
 void Program::settle() {
+    // Under a real window manager (QT_QPA_PLATFORM=xcb) moves and maps come back
+    // asynchronously; PELIDROME_MODEL_SETTLE_MS gives them time before each comparison.
+    static const int wait_ms = qEnvironmentVariableIntValue("PELIDROME_MODEL_SETTLE_MS");
+    if (wait_ms > 0) QTest::qWait(wait_ms);
     QCoreApplication::processEvents();
     registry_->collect();
     flush_deletions();
