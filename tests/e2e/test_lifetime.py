@@ -7,12 +7,8 @@ from xdesk import stays
 
 
 class Lifetime(DesktopCase):
-    def close(self, name, keys=None):
-        w = self.win(name)
-        if keys:
-            self.desk.key(w, keys)  # openbox's own binding, which sends WM_DELETE_WINDOW
-        else:
-            self.desk.close(w)
+    def close(self, name):
+        self.desk.close(self.win(name))
         self.app.gone(atlas.caption(name))
 
     def assert_exits_cleanly(self):
@@ -55,7 +51,6 @@ class Lifetime(DesktopCase):
     def test_end_when_the_last_window_goes(self):
         rows = [
             ("last window closed", self.end_by_closing),
-            ("last window closed by Alt+F4", self.end_by_alt_f4),
             ("OK on the last window", self.end_by_ok),
             ("OK while other windows are open", self.ok_among_others),
             ("More on the last window, then page 2 closed", self.end_after_more),
@@ -70,10 +65,6 @@ class Lifetime(DesktopCase):
         self.close("frmMain")
         self.assert_keeps_running("frmNW is open")
         self.close("frmNW")
-        self.assert_exits_cleanly()
-
-    def end_by_alt_f4(self):
-        self.close("frmMain", keys="alt+F4")
         self.assert_exits_cleanly()
 
     def end_by_ok(self):

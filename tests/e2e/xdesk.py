@@ -229,8 +229,7 @@ class Desktop:
         return hints
 
     def iconic(self, w):
-        v = self.prop(w, "WM_STATE")
-        return v is not None and "Iconic" in self.x("xprop", "-id", wid(w), "WM_STATE", check=False)
+        return "Iconic" in self.x("xprop", "-id", wid(w), "WM_STATE", check=False)
 
     # ---- acting as the user ----------------------------------------------------------------------
 
@@ -266,7 +265,8 @@ class Desktop:
         self.x("xdotool", "windowmove", "--sync", wid(w), str(x), str(y))
 
     def minimise(self, w):
-        self.x("xdotool", "windowminimize", "--sync", wid(w))
+        self.x("xdotool", "windowminimize", wid(w))
+        poll(lambda: self.iconic(w), f"window {wid(w)} to be minimised")
 
     def xwd(self, w=None):
         return self.x("xwd", "-silent", *(["-root"] if w is None else ["-id", wid(w)]), binary=True)
