@@ -5,12 +5,14 @@
 //   PELIDROME_MODEL_SETTLE_MS  wait after each step, for runs on a real X server (QT_QPA_PLATFORM=xcb)
 // A failing sequence is shrunk by delta debugging to the few steps that still fail.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include <QApplication>
@@ -25,9 +27,6 @@ namespace {
 constexpr int kMaxSequence = 200;
 constexpr int kMaxShrinkRuns = 1500;
 
-// The model plus what a user could know about minimising: after a Show on a minimised
-// window the platform may or may not have restored it, so such a window takes no
-// clicks or keys until the user restores it.
 // How often the run passed through the situations that matter most, so that a
 // reader can see that the random sequences reach them.
 struct Reached {
@@ -39,6 +38,9 @@ struct Place {
     int x, y;
 };
 
+// The model plus what a user could know about minimising: after a Show on a minimised
+// window the platform may or may not have restored it, so such a window takes no
+// clicks or keys until the user restores it.
 struct Tracker {
     Model model = Model::started();
     std::array<bool, kWindowCount> maybe_minimised{};
@@ -65,12 +67,8 @@ struct Tracker {
         if (reached) count(a);
         bool& minimised = maybe_minimised[static_cast<std::size_t>(a.window)];
         switch (a.kind) {
-            case Action::Click: {
-                const auto hit = control_at(a.window, a.x, a.y);
-                apply(hit ? route(a.window, layout(a.window).controls[*hit].name) : Effect{});
-                break;
-            }
-            case Action::Press: apply(key_effect(a.window, a.key)); break;
+            case Action::Click:
+            case Action::Press: apply(effect_of(a)); break;
             case Action::Close:
                 minimised = false;
                 place[static_cast<std::size_t>(a.window)].reset();
@@ -118,7 +116,6 @@ private:
                 place[static_cast<std::size_t>(w)].reset();
             }
         model.apply(e);
-        if (model.ended) place.fill(std::nullopt);
     }
 };
 
