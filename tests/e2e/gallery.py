@@ -65,7 +65,7 @@ def main(argv):
     program, outdir = argv[1], argv[2]
     missing = xdesk.missing_tools()
     if missing:
-        sys.exit("gallery: missing tools: " + ", ".join(missing))
+        sys.exit("gallery: missing tools: " + ", ".join(missing) + " (scripts/deps.sh test installs them)")
     desk = xdesk.Desktop.start()
     app = None
     try:
