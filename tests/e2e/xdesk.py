@@ -156,9 +156,13 @@ class Desktop:
         if fmt:
             cmd += ["-f", name, fmt]
         out = self.x(*cmd, name, check=False)
-        if "not found" in out or "no such atom" in out or ":" not in out and "=" not in out:
+        if "not found" in out or "no such atom" in out:
             return None
-        return out.split("=", 1)[1].strip() if "=" in out else out.split(":", 1)[1].strip()
+        # "NAME = value" for most formats, "NAME:" and indented lines for size hints and such.
+        for sep in ("=", ":"):
+            if sep in out:
+                return out.split(sep, 1)[1].strip()
+        return None
 
     def ids(self, w, name):
         v = self.prop(w, name)
