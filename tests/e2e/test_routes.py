@@ -52,9 +52,11 @@ class Routes(DesktopCase):
                     self.desk.click(self.win(via1, app), *p1)
                     first = self.win(target, app)
                     self.assert_front(first, target)
+                    where = self.desk.geometry(first)
                     self.desk.click(self.win(via2, app), *p2)  # brings via2 in front of the target first
                     self.assert_front(first, f"{target} after the second request")
                     self.assertEqual(self.win(target, app), first, "the same X window")
+                    self.assertEqual(self.desk.geometry(first), where, "raised where it stands")
                     self.assertEqual(len(app.managed()[atlas.caption(target)]), 1)
                 finally:
                     app.stop()
