@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcutEvent>
 #include <QWindow>
 
 #include "platform/qt/qt_backend.h"
@@ -54,6 +55,18 @@ QIcon icon_for(const std::vector<codec::IcoImage>& images)
 }
 
 }  // namespace
+
+bool PushButton::event(QEvent* event)
+{
+    // A shortcut event reaches a button only for its own access key; an ambiguous
+    // one (two buttons with the same letter) keeps Qt's handling, which moves the focus.
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        if (isEnabled())
+            click();
+        return true;
+    }
+    return QPushButton::event(event);
+}
 
 void PushButton::keyPressEvent(QKeyEvent* event)
 {

@@ -16,12 +16,15 @@ namespace pel::platform::qt {
 
 // Enter and Return press a focused push button, as the keys for a focused button
 // do on Windows; QPushButton leaves them to a dialog's default button otherwise.
+// The access key presses at once: QAbstractButton would animate the press for
+// 100 ms first, and only then report the click.
 class PushButton : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 

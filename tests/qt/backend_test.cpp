@@ -412,8 +412,8 @@ TEST_P(ButtonKeys, KeysOnTheActiveWindow)
     show_and_wait(m.widget);
     QTest::keyClick(m.widget->windowHandle(), row.key, row.modifiers);
     if (row.presses) {
-        // The access key animates the press before it reports.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !m.events.log.empty(); }, 2000));
+        // Reported by the time the key has been handled: the access key too, which
+        // Qt's own buttons report only after an animated press.
         EXPECT_EQ(m.events.log, std::vector<std::string>{"button 7"});
     } else {
         QTest::qWait(300);
