@@ -44,6 +44,7 @@ namespace {
 // decode cannot ship; should one anyway, the window still opens, with a grey block.
 codec::Image decode_picture(const Control& c, const platform::Rect& rect) {
     auto decoded = codec::decode_bmp(asset_bytes(c.picture));
+    release_asset_pages(c.picture);
     if (!decoded) return codec::Image{rect.w, rect.h, std::vector<std::uint32_t>(std::size_t(rect.w) * std::size_t(rect.h), 0xFF808080u)};
     if (!c.stretch) return std::move(*decoded.value);
     // Scaled once, here; every repaint draws the result pixel for pixel.

@@ -2,6 +2,8 @@
 // area, scaled and unscaled pictures, the hit test, and the 120-dpi case.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/assets.h"
 #include "app/scene.h"
 #include "codec/bmp.h"
@@ -125,6 +127,28 @@ TEST(Scene, PicturesMatchTheirRectangles) {
                 EXPECT_EQ(d.clip, d.rect) << "no picture reaches past its window's edge";
             }
         }
+    }
+}
+
+// Building a window lets the system take back the memory behind its pictures' files;
+// the same window built again, as after the user closed it, shows the same pixels.
+TEST(Scene, RebuiltWindowShowsTheSamePictures) {
+    auto pictures = [](const Scene& s) {
+        std::vector<codec::Image> images;
+        for (const DrawItem& d : s.spec().items)
+            if (d.kind == DrawItem::Kind::Picture) images.push_back(*d.image);
+        return images;
+    };
+    for (std::size_t i = 0; i < pel::kWindowCount; ++i) {
+        const auto& l = pel::layout(win(i));
+        SCOPED_TRACE(pel::window_name(l.name));
+        const std::vector<codec::Image> first = pictures(*std::make_unique<Scene>(l, 96));
+        const Scene again(l, 96);
+        EXPECT_EQ(pictures(again), first);
+        for (const auto& c : l.controls)
+            if (c.kind == Kind::Picture) {
+                EXPECT_TRUE(codec::decode_bmp(pel::asset_bytes(c.picture))) << c.name;
+            }
     }
 }
 
