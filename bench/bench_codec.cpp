@@ -1,6 +1,7 @@
 // Decoding every embedded picture and scaling the stretched ones to their rectangles,
 // as the program does when it makes all nineteen windows, against a plain memcpy of
 // the same file bytes. Both run in turn, many times; the ratio is of the medians.
+// Scaling is also given per output pixel of the stretched pictures.
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -38,8 +39,11 @@ std::vector<Job> every_picture() {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 40;
     const std::vector<Job> jobs = every_picture();
-    std::size_t bytes = 0;
-    for (const Job& j : jobs) bytes += j.file.size();
+    std::size_t bytes = 0, scaled_pixels = 0;
+    for (const Job& j : jobs) {
+        bytes += j.file.size();
+        if (j.stretch) scaled_pixels += static_cast<std::size_t>(j.width) * static_cast<std::size_t>(j.height);
+    }
     std::vector<std::uint8_t> copy(bytes);
 
     std::vector<double> decode_scale, decode_only, scale_only, memcpy_us;
@@ -81,6 +85,8 @@ int main(int argc, char** argv) {
     std::printf("decode+scale: %zu pictures, %zu file bytes, %d rounds (sink %zu)\n", jobs.size(), bytes, rounds, sink % 10);
     std::printf("  decode and scale  %9.0f us   (decode %.0f us, scale %.0f us)\n", ds, bench::median(decode_only),
                 bench::median(scale_only));
+    std::printf("  scale per output pixel %4.1f ns   (%zu output pixels)\n", bench::median(scale_only) * 1000 / static_cast<double>(scaled_pixels),
+                scaled_pixels);
     std::printf("  memcpy            %9.0f us\n", mc);
     std::printf("  ratio             %9.1fx memcpy\n", ds / mc);
     std::printf("per window (median us):  decode  scale\n");

@@ -2,6 +2,9 @@
 // preservation at the map pictures' 235 -> 219 shrink, and enlarging.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "codec/resample.h"
 #include "helpers.h"
 
@@ -54,6 +57,52 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TwoToThree", grey(2, 1, {0, 200}), 3, 1, grey(3, 1, {0, 100, 200})},
         Case{"OneToMany", grey(1, 1, {77}), 4, 3, grey(4, 3, std::vector<int>(12, 77))},
         Case{"AlphaAveraged", codec::Image{2, 1, {0x00000000, 0xFEFEFEFE}}, 1, 1, codec::Image{1, 1, {0x7F7F7F7F}}}),
+    codec_test::RowName{});
+
+// Every output channel is round(sum of coverage x * coverage y * value / source area),
+// computed here pixel by pixel straight from the definition, for shapes that give
+// one, two and three source pixels per output pixel along an axis, and none that divide evenly.
+struct Shape {
+    const char* name;
+    int src_w, src_h, width, height;
+};
+void PrintTo(const Shape& row, std::ostream* os) { *os << row.name; }
+
+class ResampleCoverage : public testing::TestWithParam<Shape> {};
+
+TEST_P(ResampleCoverage, EqualsTheCoverageSum) {
+    const Shape& sh = GetParam();
+    codec::Image src = codec_test::pattern(sh.src_w, sh.src_h, 3);
+    for (std::size_t i = 0; i < src.px.size(); i += 7) src.px[i] &= 0x7FFFFFFF;  // alpha varies too
+    auto overlap = [](std::int64_t a0, std::int64_t a1, std::int64_t b0, std::int64_t b1) {
+        return std::max<std::int64_t>(0, std::min(a1, b1) - std::max(a0, b0));
+    };
+    const std::int64_t sw = sh.src_w, shh = sh.src_h, dw = sh.width, dh = sh.height;
+    const codec::Image out = codec::resample_area(src, sh.width, sh.height);
+    ASSERT_EQ(out.px.size(), std::size_t(dw * dh));
+    for (std::int64_t y = 0; y < dh; ++y)
+        for (std::int64_t x = 0; x < dw; ++x)
+            for (int shift : {0, 8, 16, 24}) {
+                std::int64_t sum = 0;
+                for (std::int64_t j = 0; j < shh; ++j)
+                    for (std::int64_t i = 0; i < sw; ++i)
+                        sum += overlap(x * sw, (x + 1) * sw, i * dw, (i + 1) * dw) *
+                               overlap(y * shh, (y + 1) * shh, j * dh, (j + 1) * dh) *
+                               ((src.at(int(i), int(j)) >> shift) & 0xFF);
+                const std::int64_t want = (2 * sum + sw * shh) / (2 * sw * shh);
+                ASSERT_EQ((out.at(int(x), int(y)) >> shift) & 0xFF, std::uint32_t(want))
+                    << "pixel " << x << ", " << y << ", channel at bit " << shift;
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResampleCoverage,
+    testing::Values(Shape{"SlightShrink", 47, 40, 43, 37},  // the map pictures' ratio, smaller
+                    Shape{"ShrinkByMoreThanTwo", 29, 31, 11, 9},
+                    Shape{"StretchOneWayShrinkTheOther", 13, 17, 30, 7},
+                    Shape{"SlightStretch", 19, 23, 21, 26},
+                    Shape{"SingleColumnToWide", 1, 9, 12, 4},
+                    Shape{"WideToSingleRow", 37, 5, 8, 1}),
     codec_test::RowName{});
 
 TEST(Resample, FlatColourStaysFlatAtMapShrink) {
