@@ -13,33 +13,37 @@ namespace {
 
 // One axis's coverage, measured in units where a source pixel is `dst` long and a
 // destination pixel `src` long: every overlap is a whole number and each destination
-// pixel's weights add up to `src`. A destination pixel covers consecutive source
-// pixels, so it keeps the first of them and `taps` weights, padded with zeros; near
-// the far edge the run slides back, zeros in front, so that no read passes the end.
+// pixel's weights add up to `src`. A destination pixel covers a run of consecutive
+// source pixels, and the runs barely differ in length: the shortest run's length,
+// `fewest`, is summed for every destination pixel in one even loop, and `longer`
+// lists the destination pixels whose runs go on past it.
 struct Axis {
-    int taps = 0;
-    std::vector<int> first;             // per destination pixel
-    std::vector<int> used;              // taps up to the last non-zero weight
-    std::vector<std::uint32_t> weight;  // `taps` per destination pixel
+    std::size_t fewest = 0, most = 0;
+    std::vector<int> first, count;      // per destination pixel
+    std::vector<std::uint32_t> weight;  // `most` per destination pixel, zeros after `count`
+    std::vector<std::size_t> longer;
 };
 
 Axis make_axis(int src, int dst) {
     const std::uint64_t s = static_cast<std::uint64_t>(src), d = static_cast<std::uint64_t>(dst);
-    auto span = [&](std::uint64_t o) { return std::pair{o * s / d, std::min(((o + 1) * s + d - 1) / d, s)}; };
     Axis a;
-    for (std::uint64_t o = 0; o < d; ++o) a.taps = std::max(a.taps, static_cast<int>(span(o).second - span(o).first));
-    const std::size_t n = static_cast<std::size_t>(a.taps);
     a.first.resize(static_cast<std::size_t>(dst));
-    a.used.resize(static_cast<std::size_t>(dst));
-    a.weight.assign(static_cast<std::size_t>(dst) * n, 0);
-    for (std::uint64_t o = 0; o < d; ++o) {
+    a.count.resize(static_cast<std::size_t>(dst));
+    a.fewest = static_cast<std::size_t>(src);
+    for (std::size_t o = 0; o < a.first.size(); ++o) {
+        const std::uint64_t i0 = o * s / d, i1 = std::min(((o + 1) * s + d - 1) / d, s);
+        a.first[o] = static_cast<int>(i0);
+        a.count[o] = static_cast<int>(i1 - i0);
+        a.fewest = std::min(a.fewest, static_cast<std::size_t>(i1 - i0));
+        a.most = std::max(a.most, static_cast<std::size_t>(i1 - i0));
+    }
+    a.weight.assign(a.first.size() * a.most, 0);
+    for (std::size_t o = 0; o < a.first.size(); ++o) {
         const std::uint64_t lo = o * s, hi = (o + 1) * s;  // destination pixel's span
-        const auto [i0, i1] = span(o);
-        const std::uint64_t start = std::min(i0, s - n);
-        a.first[o] = static_cast<int>(start);
-        a.used[o] = static_cast<int>(i1 - start);
-        for (std::uint64_t i = i0; i < i1; ++i)
-            a.weight[o * n + i - start] = static_cast<std::uint32_t>(std::min((i + 1) * d, hi) - std::max(i * d, lo));
+        const std::uint64_t i0 = static_cast<std::uint64_t>(a.first[o]);
+        for (std::uint64_t i = i0; i < i0 + static_cast<std::uint64_t>(a.count[o]); ++i)
+            a.weight[o * a.most + (i - i0)] = static_cast<std::uint32_t>(std::min((i + 1) * d, hi) - std::max(i * d, lo));
+        if (static_cast<std::size_t>(a.count[o]) > a.fewest) a.longer.push_back(o);
     }
     return a;
 }
@@ -69,24 +73,33 @@ struct Divider {
     }
 };
 
-// Each output pixel's four channel sums from its taps of one row of column sums. The
-// weights are repeated per channel, so the four channels are one short vector.
+// Each output pixel's four channel sums from its taps of one row of column sums,
+// two channels at a time: every channel's sum fits 32 bits, so a pair of them shares
+// one 64-bit word without carrying into each other, whichever the byte order.
 template <class Sum, std::size_t Taps>
-void sum_across(const Sum* col, const int* first, const Sum* w, Sum* out, std::size_t width, std::size_t taps) {
-    const std::size_t n = Taps ? Taps : taps;
-    for (std::size_t x = 0; x < width; ++x, w += n * 4, out += 4) {
+void sum_across(const Sum* col, const Axis& ax, Sum* out, std::size_t width) {
+    const std::size_t n = Taps ? Taps : ax.fewest;
+    const std::uint32_t* w = ax.weight.data();
+    const int* first = ax.first.data();
+    for (std::size_t x = 0; x < width; ++x, w += ax.most, out += 4) {
         const Sum* in = col + static_cast<std::size_t>(first[x]) * 4;
-        Sum a0 = w[0] * in[0], a1 = w[1] * in[1], a2 = w[2] * in[2], a3 = w[3] * in[3];
-        for (std::size_t t = 1; t < n; ++t) {
-            a0 += w[t * 4 + 0] * in[t * 4 + 0];
-            a1 += w[t * 4 + 1] * in[t * 4 + 1];
-            a2 += w[t * 4 + 2] * in[t * 4 + 2];
-            a3 += w[t * 4 + 3] * in[t * 4 + 3];
+        if constexpr (sizeof(Sum) == 4) {
+            std::uint64_t lo = 0, hi = 0;
+            for (std::size_t t = 0; t < n; ++t) {
+                std::uint64_t a, b;
+                std::memcpy(&a, in + t * 4, 8);
+                std::memcpy(&b, in + t * 4 + 2, 8);
+                lo += w[t] * a;
+                hi += w[t] * b;
+            }
+            std::memcpy(out, &lo, 8);
+            std::memcpy(out + 2, &hi, 8);
+        } else {
+            Sum a[4] = {0, 0, 0, 0};
+            for (std::size_t t = 0; t < n; ++t)
+                for (std::size_t c = 0; c < 4; ++c) a[c] += w[t] * in[t * 4 + c];
+            std::memcpy(out, a, sizeof a);
         }
-        out[0] = a0;
-        out[1] = a1;
-        out[2] = a2;
-        out[3] = a3;
     }
 }
 
@@ -97,11 +110,6 @@ template <class Sum>
 Image resample(const Image& src, int width, int height, const Axis& ax, const Axis& ay, const Divider& divide) {
     const std::size_t sw = static_cast<std::size_t>(src.width), lanes_in = sw * 4;
     const std::size_t dw = static_cast<std::size_t>(width), dh = static_cast<std::size_t>(height), lanes = dw * 4;
-    const std::size_t tx = static_cast<std::size_t>(ax.taps), ty = static_cast<std::size_t>(ay.taps);
-
-    std::vector<Sum> wx(dw * tx * 4);
-    for (std::size_t i = 0; i < dw * tx; ++i)
-        for (std::size_t c = 0; c < 4; ++c) wx[i * 4 + c] = ax.weight[i];
 
     Image img;
     img.width = width;
@@ -110,9 +118,9 @@ Image resample(const Image& src, int width, int height, const Axis& ax, const Ax
     std::vector<Sum> col(lanes_in), sum(lanes);
     for (std::size_t y = 0; y < dh; ++y) {
         const auto* rows = reinterpret_cast<const unsigned char*>(src.px.data() + static_cast<std::size_t>(ay.first[y]) * sw);
-        const std::uint32_t* wy = ay.weight.data() + y * ty;
+        const std::uint32_t* wy = ay.weight.data() + y * ay.most;
         Sum* c = col.data();
-        for (std::size_t t = 0; t < static_cast<std::size_t>(ay.used[y]); ++t) {
+        for (std::size_t t = 0; t < static_cast<std::size_t>(ay.count[y]); ++t) {
             const unsigned char* row = rows + t * lanes_in;
             const Sum w = wy[t];
             if (t == 0)
@@ -121,12 +129,17 @@ Image resample(const Image& src, int width, int height, const Axis& ax, const Ax
                 for (std::size_t j = 0; j < lanes_in; ++j) c[j] += w * row[j];
         }
 
-        switch (tx) {
-        case 1: sum_across<Sum, 1>(c, ax.first.data(), wx.data(), sum.data(), dw, tx); break;
-        case 2: sum_across<Sum, 2>(c, ax.first.data(), wx.data(), sum.data(), dw, tx); break;
-        case 3: sum_across<Sum, 3>(c, ax.first.data(), wx.data(), sum.data(), dw, tx); break;
-        default: sum_across<Sum, 0>(c, ax.first.data(), wx.data(), sum.data(), dw, tx); break;
+        switch (ax.fewest) {
+        case 1: sum_across<Sum, 1>(c, ax, sum.data(), dw); break;
+        case 2: sum_across<Sum, 2>(c, ax, sum.data(), dw); break;
+        default: sum_across<Sum, 0>(c, ax, sum.data(), dw); break;
         }
+        for (const std::size_t x : ax.longer)
+            for (std::size_t t = ax.fewest; t < static_cast<std::size_t>(ax.count[x]); ++t) {
+                const Sum w = ax.weight[x * ax.most + t];
+                const Sum* in = c + (static_cast<std::size_t>(ax.first[x]) + t) * 4;
+                for (std::size_t k = 0; k < 4; ++k) sum[x * 4 + k] += w * in[k];
+            }
 
         auto* out = reinterpret_cast<unsigned char*>(img.px.data() + y * dw);
         const Sum* s = sum.data();
