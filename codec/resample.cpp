@@ -1,5 +1,5 @@
-// Area-averaging resampler in exact integer arithmetic, so every build (Linux, Windows,
-// the picture generator) scales a picture to the same bytes. Start at resample_area;
+// Area-averaging resampler with exact sums and an exactly rounded division, so every build (Linux,
+// Windows, the picture generator) scales a picture to the same bytes. Start at resample_area;
 // each output row sums its source rows, then each output pixel its source columns.
 #include "codec/resample.h"
 
@@ -48,29 +48,20 @@ Axis make_axis(int src, int dst) {
     return a;
 }
 
-// Division by the picture's area, rounded half up; a multiply by m and a shift by k
-// where that is exact for every sum the picture can give. With m = ceil(2^k / area),
-// n * m / 2^k overshoots n / area by n * (m * area - 2^k) / (area * 2^k). While that is
-// below 1 / area, it cannot carry the quotient, whose fraction is at most
-// (area - 1) / area, past the next whole number.
+// Division by the source area, rounded half up. While every sum plus half the area
+// stays below 2^31, it is a multiply by the reciprocal in double precision, which the
+// compiler vectorises: the product lies within 2^-44 of the true quotient (below 256;
+// the sum is exact in a double and two roundings err by 2^-53 each), and a nudge of
+// 2^-40 lifts a whole quotient clear of that error without reaching the next whole
+// number, which is at least 1 / area > 2^-31 above any quotient that is not whole.
 struct Divider {
-    std::uint64_t area, half, m = 0;
-    int k = 0;
+    std::uint64_t area, half;
+    bool by_reciprocal;
+    double reciprocal;
 
-    Divider(std::uint64_t area_, std::uint64_t largest_sum) : area(area_), half(area_ / 2) {
-        const std::uint64_t n_max = largest_sum + half;
-        if (n_max > std::numeric_limits<std::uint32_t>::max()) return;
-        for (int shift = 0; shift < 64; ++shift) {
-            const std::uint64_t p = std::uint64_t{1} << shift;
-            const std::uint64_t mult = p / area + (p % area != 0);
-            if (mult > std::numeric_limits<std::uint32_t>::max()) return;
-            if (n_max * (mult * area - p) < p) {
-                m = mult;
-                k = shift;
-                return;
-            }
-        }
-    }
+    Divider(std::uint64_t area_, std::uint64_t largest_sum)
+        : area(area_), half(area_ / 2), by_reciprocal(largest_sum + half < (std::uint64_t{1} << 31)),
+          reciprocal(1.0 / static_cast<double>(area_)) {}
 };
 
 // Each output pixel's four channel sums from its taps of one row of column sums,
@@ -143,11 +134,12 @@ Image resample(const Image& src, int width, int height, const Axis& ax, const Ax
 
         auto* out = reinterpret_cast<unsigned char*>(img.px.data() + y * dw);
         const Sum* s = sum.data();
-        if (divide.m) {
-            const std::uint32_t m = static_cast<std::uint32_t>(divide.m), half = static_cast<std::uint32_t>(divide.half);
-            const int k = divide.k;
+        if (divide.by_reciprocal) {
+            const double reciprocal = divide.reciprocal, nudge = 0x1p-40;
+            const auto half = static_cast<std::int32_t>(divide.half);
             for (std::size_t j = 0; j < lanes; ++j)
-                out[j] = static_cast<unsigned char>((std::uint64_t{static_cast<std::uint32_t>(s[j] + half)} * m) >> k);
+                out[j] = static_cast<unsigned char>(
+                    static_cast<std::int32_t>(static_cast<double>(static_cast<std::int32_t>(s[j]) + half) * reciprocal + nudge));
         } else {
             for (std::size_t j = 0; j < lanes; ++j)
                 out[j] = static_cast<unsigned char>((s[j] + divide.half) / divide.area);
