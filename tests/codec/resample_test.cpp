@@ -84,8 +84,14 @@ TEST_P(ResampleCoverage, EqualsTheCoverageSum) {
         for (std::int64_t x = 0; x < dw; ++x)
             for (int shift : {0, 8, 16, 24}) {
                 std::int64_t sum = 0;
-                for (std::int64_t j = 0; j < shh; ++j)
-                    for (std::int64_t i = 0; i < sw; ++i)
+                // Only source pixels near the output pixel can overlap it; one more on
+                // each side keeps the reference independent of the code's own rounding.
+                const std::int64_t i0 = std::max<std::int64_t>(0, x * sw / dw - 1),
+                                   i1 = std::min(sw, ((x + 1) * sw + dw - 1) / dw + 1),
+                                   j0 = std::max<std::int64_t>(0, y * shh / dh - 1),
+                                   j1 = std::min(shh, ((y + 1) * shh + dh - 1) / dh + 1);
+                for (std::int64_t j = j0; j < j1; ++j)
+                    for (std::int64_t i = i0; i < i1; ++i)
                         sum += overlap(x * sw, (x + 1) * sw, i * dw, (i + 1) * dw) *
                                overlap(y * shh, (y + 1) * shh, j * dh, (j + 1) * dh) *
                                ((src.at(int(i), int(j)) >> shift) & 0xFF);
@@ -102,7 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Shape{"StretchOneWayShrinkTheOther", 13, 17, 30, 7},
                     Shape{"SlightStretch", 19, 23, 21, 26},
                     Shape{"SingleColumnToWide", 1, 9, 12, 4},
-                    Shape{"WideToSingleRow", 37, 5, 8, 1}),
+                    Shape{"WideToSingleRow", 37, 5, 8, 1},
+                    // At a real map's size and ratio (frmNWSW's Image2), and enlarged
+                    // by uneven factors, where runs of taps repeat over many rows.
+                    Shape{"MapPictureSize", 301, 486, 269, 422},
+                    Shape{"LargeUnevenEnlargement", 150, 97, 361, 409}),
     codec_test::RowName{});
 
 TEST(Resample, FlatColourStaysFlatAtMapShrink) {
