@@ -40,6 +40,16 @@ platform::Rect client_rect(const Layout& l, int dpi) {
 
 namespace {
 
+// Every window with an icon shows the same one: decoded when the first of them opens,
+// then shared for the rest of the program's life.
+const std::vector<codec::IcoImage>* program_icon() {
+    static const std::vector<codec::IcoImage> icon = [] {
+        auto decoded = codec::decode_ico(asset_icon_bytes());
+        return decoded ? std::move(*decoded.value) : std::vector<codec::IcoImage>{};
+    }();
+    return icon.empty() ? nullptr : &icon;
+}
+
 // The build checks every asset against pictures.def, so a picture that will not
 // decode cannot ship; should one anyway, the window still opens, with a grey block.
 codec::Image decode_picture(const Control& c, const platform::Rect& rect) {
@@ -60,17 +70,13 @@ Scene::Scene(const Layout& layout, int dpi) : layout_(layout) {
     visible_.reserve(n);
     for (const Control& c : layout.controls) visible_.push_back(intersect(control_rect(c, dpi), client));
 
-    if (layout.icon) {
-        auto icon = codec::decode_ico(asset_icon_bytes());
-        if (icon) icon_ = std::move(*icon.value);
-    }
 
     spec_.name = window_name(layout.name);
     spec_.caption = layout.caption;
     spec_.client_width = client.w;
     spec_.client_height = client.h;
     spec_.min_button = layout.min_button;
-    spec_.icon = icon_.empty() ? nullptr : &icon_;
+    spec_.icon = layout.icon ? program_icon() : nullptr;
     spec_.background = layout.back;
 
     pictures_.reserve(n);  // never grows past this, so the pointers below stay valid

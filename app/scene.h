@@ -24,8 +24,9 @@ platform::Rect intersect(const platform::Rect& a, const platform::Rect& b);
 platform::Rect control_rect(const Control& c, int dpi);
 platform::Rect client_rect(const Layout& l, int dpi);
 
-// One window's worth of everything above. It owns the decoded pictures and icon
-// that its WindowSpec points to, so it lives exactly as long as the window built from it.
+// One window's worth of everything above. It owns the decoded pictures that its
+// WindowSpec points to, so it lives exactly as long as the window built from it; the
+// icon it points to is the program's one, decoded once.
 class Scene {
 public:
     Scene(const Layout& layout, int dpi);
@@ -44,7 +45,6 @@ public:
 private:
     const Layout& layout_;
     std::vector<codec::Image> pictures_;   // sized up front: the paint list points into it
-    std::vector<codec::IcoImage> icon_;
     std::vector<platform::Rect> visible_;  // layout order
     platform::WindowSpec spec_;
 };
