@@ -2,6 +2,8 @@
 // that writes the map pictures' exact layout.
 #include "codec/bmp.h"
 
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +23,26 @@ Result<Image> fail(const std::string& why) { return Result<Image>::fail("BMP: " 
 std::string hex_byte(std::uint8_t b) {
     const char* digits = "0123456789ABCDEF";
     return {'0', 'x', digits[b >> 4], digits[b & 15]};
+}
+
+// One row of B, G, R byte triples into opaque 0xAARRGGBB pixels.
+void convert_row(const std::uint8_t* src, std::uint32_t* dst, std::int32_t width) {
+    std::int32_t x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four pixels from three words: B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3.
+        for (; x + 4 <= width; x += 4, src += 12) {
+            std::uint32_t a, b, c;
+            std::memcpy(&a, src, 4);
+            std::memcpy(&b, src + 4, 4);
+            std::memcpy(&c, src + 8, 4);
+            dst[x] = 0xFF000000u | (a & 0xFFFFFFu);
+            dst[x + 1] = 0xFF000000u | (a >> 24) | ((b & 0xFFFFu) << 8);
+            dst[x + 2] = 0xFF000000u | (b >> 16) | ((c & 0xFFu) << 16);
+            dst[x + 3] = 0xFF000000u | (c >> 8);
+        }
+    }
+    for (; x < width; ++x, src += 3)
+        dst[x] = 0xFF000000u | (std::uint32_t{src[2]} << 16) | (std::uint32_t{src[1]} << 8) | src[0];
 }
 
 std::string side_range() { return "want 1 to " + std::to_string(kMaxBmpSide); }
@@ -77,11 +99,10 @@ Result<Image> decode_bmp(std::span<const std::uint8_t> file) {
     img.height = height;
     img.px.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (std::int32_t y = 0; y < height; ++y) {
-        // Bottom row first.
-        const std::uint8_t* src = file.data() + offset + row * static_cast<std::uint64_t>(height - 1 - y);
-        std::uint32_t* dst = img.px.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        for (std::int32_t x = 0; x < width; ++x, src += 3)
-            dst[x] = 0xFF000000u | (std::uint32_t{src[2]} << 16) | (std::uint32_t{src[1]} << 8) | src[0];
+        // The file holds the bottom row first; it is read front to back, as it lies.
+        const std::uint8_t* src = file.data() + offset + row * static_cast<std::uint64_t>(y);
+        std::uint32_t* dst = img.px.data() + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width);
+        convert_row(src, dst, width);
     }
     return Result<Image>::ok(std::move(img));
 }
