@@ -1,5 +1,6 @@
 # Small readers and a writer for the pictures the end-to-end tests look at: the 24-bit BMP
 # assets, the program icon, xwd screen dumps; PNG out for the gallery. Pixels are RGB bytes.
+from pathlib import Path
 import struct
 import zlib
 
@@ -51,7 +52,7 @@ class Raster:
 
 def read_bmp(path):
     """The assets' one form: 24 bits, no compression, bottom row first, rows padded to 4 bytes."""
-    data = open(path, "rb").read()
+    data = Path(path).read_bytes()
     if data[:2] != b"BM":
         raise ValueError(f"{path}: not a BMP")
     offset, = struct.unpack_from("<I", data, 10)
@@ -71,7 +72,7 @@ def read_bmp(path):
 
 def read_ico(path):
     """[(size, bits, argb list top row first)] for each palette image of an icon file."""
-    data = open(path, "rb").read()
+    data = Path(path).read_bytes()
     count, = struct.unpack_from("<H", data, 4)
     images = []
     for i in range(count):
@@ -125,7 +126,7 @@ def read_xwd(data):
 def read_png_rgba(path):
     """(width, height, [argb]) of an 8-bit RGBA PNG without row filters, as the desktop
     icons are written; anything else is an error."""
-    data = open(path, "rb").read()
+    data = Path(path).read_bytes()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError(f"{path}: not a PNG")
     at, idat, header = 8, b"", None
