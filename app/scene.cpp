@@ -70,7 +70,6 @@ Scene::Scene(const Layout& layout, int dpi) : layout_(layout) {
     visible_.reserve(n);
     for (const Control& c : layout.controls) visible_.push_back(intersect(control_rect(c, dpi), client));
 
-
     spec_.name = window_name(layout.name);
     spec_.caption = layout.caption;
     spec_.client_width = client.w;
