@@ -2,6 +2,7 @@
 # Reads Pelidrome.exe back: PE header and imports, the icon group and its images against
 # program.ico, and the version record field by field. Needs Debian's python3-pefile.
 #   resources_test.py --exe build-windows/Pelidrome.exe --ico assets/program.ico
+#   resources_test.py --bits 64 --exe build-windows64/Pelidrome.exe --ico assets/program.ico
 import argparse
 import os
 import struct
@@ -94,20 +95,27 @@ class Checks:
 
 def main():
     ap = argparse.ArgumentParser()
+    ap.add_argument("--bits", type=int, choices=(32, 64), default=32,
+                    help="32: the shipped program; 64: the build for tests under 64-bit wine")
     ap.add_argument("--exe", required=True)
     ap.add_argument("--ico", required=True)
     args = ap.parse_args()
     try:
         pe = pefile.PE(args.exe)
     except FileNotFoundError:
+        preset = "windows" if args.bits == 32 else "windows64"
         sys.exit(f"resources_test: {args.exe} does not exist; build it first: "
-                 "cmake --preset windows && cmake --build --preset windows")
+                 f"cmake --preset {preset} && cmake --build --preset {preset}")
     ico = ico_directory(open(args.ico, "rb").read())
     c = Checks()
 
     # --- the file itself
-    c.row("PE32 optional header", hex(pe.OPTIONAL_HEADER.Magic), hex(0x10B))
-    c.row("machine i386", hex(pe.FILE_HEADER.Machine), hex(0x14C))
+    if args.bits == 32:
+        c.row("PE32 optional header", hex(pe.OPTIONAL_HEADER.Magic), hex(0x10B))
+        c.row("machine i386", hex(pe.FILE_HEADER.Machine), hex(0x14C))
+    else:
+        c.row("PE32+ optional header", hex(pe.OPTIONAL_HEADER.Magic), hex(0x20B))
+        c.row("machine x86-64", hex(pe.FILE_HEADER.Machine), hex(0x8664))
     c.row("GUI subsystem", pe.OPTIONAL_HEADER.Subsystem, 2)
     dlls = sorted(e.dll.decode().lower() for e in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []))
     c.row("imports only system DLLs", [d for d in dlls if d not in SYSTEM_DLLS], [])

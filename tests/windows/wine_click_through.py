@@ -1,9 +1,13 @@
 #!/usr/bin/python3
 # Runs Pelidrome.exe under wine on a private Xvfb with openbox and walks through it with
 # xdotool: main window, a quarter, the notice, the two pages, and the end of the program.
-#   wine_click_through.py --exe build-windows/Pelidrome.exe --workdir <build>/tests/windows/wine
+#   wine_click_through.py --bits 32 --exe build-windows/Pelidrome.exe --workdir <build>/tests/windows/wine
+#   wine_click_through.py --bits 64 --exe build-windows64/Pelidrome.exe --workdir <build>/tests/windows/wine64
 # The wine prefix stays in the work folder between runs; screenshots and logs land there too.
+# The 32-bit walk needs a kernel that runs 32-bit x86 programs; where it can't, or where
+# PELIDROME_SKIP_32BIT is set, it reports itself skipped (exit 77).
 import argparse
+import errno
 import os
 import re
 import shutil
@@ -13,7 +17,15 @@ import subprocess
 import sys
 import time
 
-WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=", "WINEARCH": "win32"}
+WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
+SKIPPED = 77
+
+# Debian's `wine` and `wineserver` wrappers take the 32-bit loader whenever wine32 is
+# installed, so each walk names the loader and server of its own width.
+WINE = {
+    32: dict(loader="/usr/lib/wine/wine", server="/usr/lib/wine/wineserver32", arch="win32", package="wine32:i386"),
+    64: dict(loader="/usr/lib/wine/wine64", server="/usr/lib/wine/wineserver64", arch="win64", package="wine64"),
+}
 
 # Client-area points, in pixels, at the centre of the control that each click means.
 MAIN = "Quenvary Pelidrome (v 1.1.1)"
@@ -242,14 +254,40 @@ def mwm_functions(wid):
     return fields[1]
 
 
-def make_prefix(prefix, env):
+def runs_32bit_programs(workdir):
+    """Whether the kernel runs a 32-bit x86 program: a 96-byte ELF file that exits with 42.
+    Returns (True, "") or (False, why)."""
+    code = bytes.fromhex("b801000000" "bb2a000000" "cd80")  # eax = 1 (exit), ebx = 42, int 0x80
+    base, size = 0x08048000, 52 + 32 + len(code)
+    elf = (b"\x7fELF\x01\x01\x01" + bytes(9)  # 32-bit, little-endian, version 1
+           + struct.pack("<HHIIIIIHHHHHH", 2, 3, 1, base + 84, 52, 0, 0, 52, 32, 1, 0, 0, 0)  # executable, i386
+           + struct.pack("<8I", 1, 0, base, base, size, size, 5, 0x1000)  # one loadable segment, r-x
+           + code)
+    path = os.path.join(workdir, "probe32")
+    with open(path, "wb") as f:
+        f.write(elf)
+    os.chmod(path, 0o755)
+    try:
+        status = subprocess.run([path], timeout=10).returncode
+    except OSError as e:
+        if e.errno != errno.ENOEXEC:
+            raise  # a work folder on a noexec mount, say: a fault of the set-up, not of the machine's kind
+        return False, f"the kernel cannot run 32-bit x86 programs (ENOEXEC: {e.strerror})"
+    except subprocess.TimeoutExpired:
+        return False, "a 32-bit x86 program started but did not end"
+    if status != 42:
+        return False, f"a 32-bit x86 program that exits with 42 ended with status {status}"
+    return True, ""
+
+
+def make_prefix(prefix, env, wine):
     if os.path.exists(os.path.join(prefix, "system.reg")):
         return
     started = time.monotonic()
     with open(os.path.join(os.path.dirname(prefix), "wineboot.log"), "w") as log:
-        subprocess.run(["wineboot", "-i"], env=env, stdout=log, stderr=subprocess.STDOUT, check=True)
-        subprocess.run(["wineserver", "-w"], env=env, check=True)
-    print(f"wine prefix created in {time.monotonic() - started:.1f} s")
+        subprocess.run([wine["loader"], "wineboot", "-i"], env=env, stdout=log, stderr=subprocess.STDOUT, check=True)
+        subprocess.run([wine["server"], "-w"], env=env, check=True)
+    print(f"wine prefix ({wine['arch']}) created in {time.monotonic() - started:.1f} s")
 
 
 class Walk:
@@ -431,17 +469,33 @@ class Walk:
 
 def main():
     ap = argparse.ArgumentParser()
+    ap.add_argument("--bits", type=int, choices=sorted(WINE), default=32, help="which wine runs the exe")
     ap.add_argument("--exe", required=True)
     ap.add_argument("--workdir", required=True)
     ap.add_argument("--ico", required=True, help="assets/program.ico, which the title bars must show")
     ap.add_argument("--assets", required=True, help="the assets folder, for a picture shown at natural size")
     args = ap.parse_args()
+    preset = "windows" if args.bits == 32 else f"windows{args.bits}"
     if not os.path.isfile(args.exe):
         print(f"wine_click_through: {args.exe} does not exist; build it first: "
-              "cmake --preset windows && cmake --build --preset windows", file=sys.stderr)
+              f"cmake --preset {preset} && cmake --build --preset {preset}", file=sys.stderr)
         return 1
     workdir = os.path.abspath(args.workdir)
     os.makedirs(workdir, exist_ok=True)
+    wine = WINE[args.bits]
+    if args.bits == 32:
+        if os.environ.get("PELIDROME_SKIP_32BIT"):
+            print("skipped: PELIDROME_SKIP_32BIT is set, so the 32-bit walk under wine does not run")
+            return SKIPPED
+        able, why = runs_32bit_programs(workdir)
+        if not able:
+            print(f"skipped: {why}, so 32-bit wine can't run here; the 64-bit build takes the same walk")
+            return SKIPPED
+    for tool in ("loader", "server"):
+        if not os.access(wine[tool], os.X_OK):
+            print(f"wine_click_through: no {wine[tool]}; install {wine['package']} (scripts/deps.sh windows)",
+                  file=sys.stderr)
+            return 1
     # The program alone in an empty folder: it must need nothing beside itself.
     rundir = os.path.join(workdir, "run")
     shutil.rmtree(rundir, ignore_errors=True)
@@ -449,22 +503,23 @@ def main():
     exe = os.path.join(rundir, "Pelidrome.exe")
     shutil.copyfile(args.exe, exe)
 
-    env = dict(os.environ, WINEPREFIX=os.path.join(workdir, "wineprefix"), **WINE_ENV)
+    env = dict(os.environ, WINEPREFIX=os.path.join(workdir, "wineprefix"), WINEARCH=wine["arch"],
+               WINELOADER=wine["loader"], WINESERVER=wine["server"], **WINE_ENV)
     program = None
     passed = False
     with Desktop(workdir) as desktop:
         env["DISPLAY"] = desktop.display
         try:
-            make_prefix(env["WINEPREFIX"], env)
+            make_prefix(env["WINEPREFIX"], env, wine)
             started = time.monotonic()
             with open(os.path.join(workdir, "wine-output.txt"), "w") as out:
-                program = subprocess.Popen(["wine", exe], cwd=rundir, env=env, stdout=out, stderr=subprocess.STDOUT)
+                program = subprocess.Popen([wine["loader"], exe], cwd=rundir, env=env, stdout=out, stderr=subprocess.STDOUT)
             passed = Walk(args, workdir, program, started).run()
         finally:
             if program and program.poll() is None:
                 program.kill()
-            subprocess.run(["wineserver", "-k"], env=env)
-            subprocess.run(["wineserver", "-w"], env=env)
+            subprocess.run([wine["server"], "-k"], env=env)
+            subprocess.run([wine["server"], "-w"], env=env)
     return 0 if passed else 1
 
 
