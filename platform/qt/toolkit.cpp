@@ -30,6 +30,16 @@ void startup_message_handler(QtMsgType type, const QMessageLogContext& context, 
         g_previous_handler(type, context, message);
 }
 
+// In a Wayland session Qt would take Wayland, where no client may put a hidden window
+// back where it was, raise and activate a window of its own accord, or choose its
+// title-bar icon and buttons; the atlas's window rules need all four. So where an X
+// server is named (XWayland, in such a session) the atlas takes X, and Wayland only
+// if X can't be reached. A platform that the user chose still wins.
+bool prefer_x()
+{
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
 class QtToolkit final : public Toolkit {
 public:
     QtToolkit()
@@ -39,7 +49,10 @@ public:
         // One picture pixel is one screen pixel; the core scales by the dpi itself.
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
         g_previous_handler = qInstallMessageHandler(startup_message_handler);
-        // The user's arguments are not Qt's business: Qt sees the program name alone.
+        // The user's arguments are not Qt's business: Qt sees the program name alone,
+        // and the platform choice above.
+        if (prefer_x())
+            argc_ = 3;
         app_ = std::make_unique<QApplication>(argc_, argv_);
         qInstallMessageHandler(g_previous_handler);
         // The core decides when the program ends, hidden windows included.
@@ -93,7 +106,9 @@ public:
 private:
     int argc_ = 1;
     char name_[10] = "pelidrome";
-    char* argv_[2] = {name_, nullptr};
+    char platform_option_[10] = "-platform";
+    char platforms_[12] = "xcb;wayland";  // in order of preference
+    char* argv_[4] = {name_, platform_option_, platforms_, nullptr};
     std::unique_ptr<QApplication> app_;
     bool quit_requested_ = false;
 };

@@ -71,8 +71,8 @@ class DesktopCase(unittest.TestCase):
         self.app = self.launch()
         return self.app
 
-    def launch(self):
-        a = xdesk.App(self.desk, BINARY)
+    def launch(self, **env):
+        a = xdesk.App(self.desk, BINARY, **env)
         self.apps.append(a)
         return a
 

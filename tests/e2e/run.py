@@ -1,6 +1,6 @@
 # Runs one module of end-to-end cases:
 #   run.py test_notice --program PATH --assets DIR [--gallery DIR] [--stretcher PATH] [unittest arguments]
-# Exits 77 (skipped) when the X tools are not installed.
+# Exits 77 (skipped) when the X tools are not installed, or when every case skipped itself.
 import argparse
 import os
 import sys
@@ -32,7 +32,11 @@ def main():
         print(f"no program at {args.program}")
         return 1
     program = unittest.main(module=args.module, argv=[sys.argv[0], "-v"] + rest, exit=False)
-    return 0 if program.result.wasSuccessful() else 1
+    result = program.result
+    if result.wasSuccessful() and result.skipped and len(result.skipped) >= result.testsRun:
+        print("skipped: " + result.skipped[0][1])  # a module that could run nothing did not pass
+        return 77
+    return 0 if result.wasSuccessful() else 1
 
 
 if __name__ == "__main__":

@@ -80,6 +80,7 @@ class Desktop:
         return d
 
     def env(self, **extra):
+        """The environment of a program on this desktop; an extra value of None unsets that name."""
         e = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": self.home,
@@ -90,7 +91,7 @@ class Desktop:
             "QT_QPA_PLATFORM": "xcb",
         }
         e.update(extra)
-        return e
+        return {k: v for k, v in e.items() if v is not None}
 
     def _start_server(self):
         # Xvfb takes the lock of a display number atomically: on a clash it exits and the next
@@ -279,11 +280,11 @@ class Desktop:
 class App:
     """One running copy of the program under a Desktop."""
 
-    def __init__(self, desk, binary):
+    def __init__(self, desk, binary, **env):
         self.desk = desk
         self.log = open(os.path.join(desk.dir, f"pelidrome-{time.monotonic_ns()}.log"), "w+b")
         self.killed = False
-        self.proc = subprocess.Popen([os.path.abspath(binary)], env=desk.env(), stdout=self.log, stderr=self.log,
+        self.proc = subprocess.Popen([os.path.abspath(binary)], env=desk.env(**env), stdout=self.log, stderr=self.log,
                                      stdin=subprocess.DEVNULL, cwd=desk.home)
 
     @property
