@@ -21,6 +21,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tools/atlasgen/noise.h"
+
 namespace atlas::maps {
 namespace {
 
@@ -107,74 +109,16 @@ constexpr QColor kHatch{74, 50, 34};
 constexpr QColor kRed{139, 42, 30};
 
 // ---------------------------------------------------------------------------------------
-// Own PRNG and noise: standard-library distributions differ between implementations.
+// Randomness: the shared generators, seeded from the picture's name.
 
-struct Rng {
-    std::uint64_t s;
-    explicit Rng(std::uint64_t seed) : s(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    double uniform() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
-    double range(double a, double b) { return a + (b - a) * uniform(); }
-    int below(int n) { return int(next() % std::uint64_t(n)); }
-};
-
-std::uint64_t seed_of(const std::string& s) {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-    return h;
+// The maps draw their whole numbers by remainder, next() % n: below() would pick other
+// numbers and move every glyph and spot of the committed drawings.
+template <class T>
+void shuffle(std::vector<T>& v, SplitMix64& rng) {
+    for (std::size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[rng.next() % i]);
 }
 
-class Simplex {
-public:
-    explicit Simplex(std::uint64_t seed) {
-        Rng r(seed);
-        for (int i = 0; i < 256; ++i) perm_[i] = std::uint8_t(i);
-        for (int i = 255; i > 0; --i) std::swap(perm_[i], perm_[r.below(i + 1)]);
-        for (int i = 0; i < 256; ++i) perm_[256 + i] = perm_[i];
-    }
-    double operator()(double x, double y) const {
-        constexpr double F2 = 0.36602540378443865, G2 = 0.21132486540518713;
-        const double s = (x + y) * F2;
-        const int i = int(std::floor(x + s)), j = int(std::floor(y + s));
-        const double t = (i + j) * G2;
-        const double x0 = x - (i - t), y0 = y - (j - t);
-        const int i1 = x0 > y0 ? 1 : 0, j1 = x0 > y0 ? 0 : 1;
-        const double x1 = x0 - i1 + G2, y1 = y0 - j1 + G2, x2 = x0 - 1 + 2 * G2, y2 = y0 - 1 + 2 * G2;
-        const int ii = i & 255, jj = j & 255;
-        return 70.0 * (corner(perm_[ii + perm_[jj]], x0, y0) + corner(perm_[ii + i1 + perm_[jj + j1]], x1, y1) +
-                       corner(perm_[ii + 1 + perm_[jj + 1]], x2, y2));
-    }
-    double fbm(double x, double y, int octaves) const {
-        double sum = 0, amp = 0.5, f = 1, norm = 0;
-        for (int o = 0; o < octaves; ++o) {
-            sum += amp * (*this)(x * f + 17.3 * o, y * f - 9.1 * o);
-            norm += amp;
-            amp *= 0.5;
-            f *= 2;
-        }
-        return sum / norm;
-    }
-
-private:
-    static double corner(int h, double x, double y) {
-        double t = 0.5 - x * x - y * y;
-        if (t < 0) return 0;
-        static constexpr double gx[8] = {1, -1, 1, -1, 1, -1, 0, 0}, gy[8] = {1, 1, -1, -1, 0, 0, 1, -1};
-        t *= t;
-        return t * t * (gx[h & 7] * x + gy[h & 7] * y);
-    }
-    std::array<std::uint8_t, 512> perm_{};
-};
-
-double smoothstep(double a, double b, double x) {
-    const double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
-    return t * t * (3 - 2 * t);
-}
+Simplex2 map_noise(const MapPlan& plan, std::uint64_t salt) { return Simplex2(seed_of(plan.file) ^ salt, Simplex2::kMapLattice); }
 
 // ---------------------------------------------------------------------------------------
 // Fonts, loaded from the Debian font files by name so the look never depends on matching.
@@ -485,7 +429,7 @@ Poly chaikin(const Poly& p, bool closed, int passes) {
 }
 
 // A hand's wobble: a slow perpendicular offset of 0.3-0.6 px along the line.
-Poly jitter(const Poly& p, const Simplex& noise, double amp, double phase) {
+Poly jitter(const Poly& p, const Simplex2& noise, double amp, double phase) {
     Poly out = p;
     double s = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
@@ -802,7 +746,7 @@ struct Design {
 
 Design design_map(const World& world, const MapPlan& plan, const Row& r, const Field& f) {
     Design d;
-    Rng rng(seed_of(plan.file) ^ 0x5eedull);
+    SplitMix64 rng(seed_of(plan.file) ^ 0x5eedull);
     const PxRect clear = legend_clear(plan, r);
     const int e = plan.edge_band;
     const auto inside = [&](double x, double y, double m) {
@@ -844,7 +788,7 @@ Design design_map(const World& world, const MapPlan& plan, const Row& r, const F
         std::vector<std::pair<double, QPointF>> cand;
         for (int y = 4; y < plan.height - 2; y += 3)
             for (int x = 4; x < plan.width - 4; x += 3) {
-                const double jx = x + rng.range(-1.2, 1.2), jy = y + rng.range(-1.2, 1.2);
+                const double jx = x + rng.uniform(-1.2, 1.2), jy = y + rng.uniform(-1.2, 1.2);
                 const double rv = f.at(f.ridge, jx, jy);
                 if (rv < floor_ridge || f.at(f.sd, jx, jy) < 4 || f.at(f.sea_dist, jx, jy) > 0) continue;
                 if (!inside(jx, jy, 10) || near_compass(jx, jy, 8)) continue;
@@ -879,7 +823,7 @@ Design design_map(const World& world, const MapPlan& plan, const Row& r, const F
         const double floor_ridge = std::max(ranges ? 0.35 : 0.6, 0.6 * top);
         for (int y = 8; y < plan.height - 4; y += 3)
             for (int x = 8; x < plan.width - 8; x += 3) {
-                const double jx = x + rng.range(-1.2, 1.2), jy = y + rng.range(-1.2, 1.2);
+                const double jx = x + rng.uniform(-1.2, 1.2), jy = y + rng.uniform(-1.2, 1.2);
                 if (f.at(f.height, jx, jy) < 0.21 || f.at(f.ridge, jx, jy) > floor_ridge * 0.8 || f.at(f.sd, jx, jy) < 5) continue;
                 if (!inside(jx, jy, 8) || near_compass(jx, jy, 6) || rng.uniform() < 0.65) continue;
                 bool ok = true;
@@ -912,12 +856,12 @@ Design design_map(const World& world, const MapPlan& plan, const Row& r, const F
         if (centre.x() >= 0) {
             if (r.features & kBuilding) d.building = centre;
             if (r.features & kSettlement) {
-                const int n = 3 + rng.below(5);
+                const int n = 3 + int(rng.next() % 5);
                 d.houses.push_back(centre);
                 // Cramped ground lets the houses spread a little farther, never below three.
                 for (int tries = 0; tries < 600 && int(d.houses.size()) < n; ++tries) {
                     const double reach = 13 + tries / 60.0;
-                    const double a = rng.range(0, 6.2832), rr = rng.range(6, reach);
+                    const double a = rng.uniform(0, 6.2832), rr = rng.uniform(6, reach);
                     const QPointF q = centre + QPointF(rr * std::cos(a), rr * 0.8 * std::sin(a));
                     if (f.at(f.sd, q.x(), q.y()) < (tries < 300 ? 3 : 2) || !inside(q.x(), q.y(), 8)) continue;
                     bool ok = true;
@@ -933,11 +877,11 @@ Design design_map(const World& world, const MapPlan& plan, const Row& r, const F
         std::vector<QPointF> cand;
         for (int y = 6; y < plan.height - 6; y += 3)
             for (int x = 8; x < plan.width - 8; x += 3) {
-                const double jx = x + rng.range(-1, 1), jy = y + rng.range(-1, 1);
+                const double jx = x + rng.uniform(-1, 1), jy = y + rng.uniform(-1, 1);
                 if (f.at(f.sea_dist, jx, jy) < 15 || !inside(jx, jy, e * 0.6 + 4) || near_compass(jx, jy, 6)) continue;
                 cand.push_back(QPointF(jx, jy));
             }
-        for (std::size_t i = cand.size(); i > 1; --i) std::swap(cand[i - 1], cand[std::size_t(rng.below(int(i)))]);
+        shuffle(cand, rng);
         for (const QPointF& p : cand) {
             bool ok = true;
             for (auto& w : d.waves) {
@@ -953,13 +897,13 @@ Design design_map(const World& world, const MapPlan& plan, const Row& r, const F
         std::vector<QPointF> cand;
         for (int y = 3; y < plan.height - 3; y += 2)
             for (int x = 3; x < plan.width - 3; x += 2) {
-                const double jx = x + rng.range(-1, 1), jy = y + rng.range(-1, 1);
+                const double jx = x + rng.uniform(-1, 1), jy = y + rng.uniform(-1, 1);
                 const double fv = f.at(f.forest, jx, jy);
                 if (fv < thr + 0.25 * rng.uniform() || f.at(f.sd, jx, jy) < 3.5) continue;
                 if (f.at(f.ridge, jx, jy) > 0.35 || !inside(jx, jy, e * 0.6) || near_compass(jx, jy, 3)) continue;
                 cand.push_back(QPointF(jx, jy));
             }
-        for (std::size_t i = cand.size(); i > 1; --i) std::swap(cand[i - 1], cand[std::size_t(rng.below(int(i)))]);
+        shuffle(cand, rng);
         std::vector<Blocker> busy;
         for (std::size_t i = 0; i < d.mountains.size(); ++i) busy.push_back({d.mountains[i].x(), d.mountains[i].y() - 3, d.mountain_w[i] * 0.6});
         for (auto& h : d.hills) busy.push_back({h.x(), h.y() - 1, 6.5});
@@ -980,7 +924,7 @@ Design design_map(const World& world, const MapPlan& plan, const Row& r, const F
 }
 
 std::vector<Spot> place_spots(const MapPlan& plan, const Row& r, const Field& f, const Design& d) {
-    Rng rng(seed_of(plan.file) ^ 0x5b075ull);
+    SplitMix64 rng(seed_of(plan.file) ^ 0x5b075ull);
     const PxRect clear = legend_clear(plan, r);
     const int e = plan.edge_band;
     std::vector<Blocker> busy;
@@ -1020,7 +964,7 @@ std::vector<Spot> place_spots(const MapPlan& plan, const Row& r, const Field& f,
     const double margin = e + 9;
     for (int y = 0; y < plan.height; y += 2)
         for (int x = 0; x < plan.width; x += 2) {
-            const double px = x + rng.range(0, 2), py = y + rng.range(0, 2);
+            const double px = x + rng.uniform(0, 2), py = y + rng.uniform(0, 2);
             if (px < margin || py < margin || px > plan.width - margin || py > plan.height - margin) continue;
             if ((r.features & kSpotsLow) && py < plan.height * 0.55) continue;
             if ((r.features & kBareFoot) && py > plan.height - 8 - 16) continue;
@@ -1033,7 +977,7 @@ std::vector<Spot> place_spots(const MapPlan& plan, const Row& r, const Field& f,
             cand.push_back({px, py, c});
         }
     if (cand.empty()) throw std::runtime_error(plan.file + ": no land for spots");
-    for (std::size_t i = cand.size(); i > 1; --i) std::swap(cand[i - 1], cand[std::size_t(rng.below(int(i)))]);
+    shuffle(cand, rng);
 
     // Which candidates may take which numbers.
     std::vector<int> group_of(std::size_t(r.spots), 0);
@@ -1106,12 +1050,12 @@ std::vector<Spot> place_spots(const MapPlan& plan, const Row& r, const Field& f,
         // Best of many darts: each new spot goes where it is farthest from the others, up to
         // the wanted spacing, so small islands still spread their spots out.
         const auto& pool = pools[std::size_t(g)];
-        Rng pick(seed_of(plan.file) ^ std::uint64_t(0x9a11 + g));
+        SplitMix64 pick(seed_of(plan.file) ^ std::uint64_t(0x9a11 + g));
         while (int(got.size()) < want) {
             double best = -1;
             std::size_t bi = 0;
             for (int t = 0; t < 400; ++t) {
-                const std::size_t i = std::size_t(pick.below(int(pool.size())));
+                const std::size_t i = pick.next() % pool.size();
                 double m = 1e9;
                 for (auto& o : spots) m = std::min(m, std::hypot(pool[i].x - o.px, pool[i].y - o.py));
                 for (auto& o : got) m = std::min(m, std::hypot(pool[i].x - o.x, pool[i].y - o.y));
@@ -1206,7 +1150,7 @@ QColor mix(const QColor& a, const QColor& b, double t) {
 
 QImage parchment(const MapPlan& plan, const Row& r) {
     QImage img(plan.width, plan.height, QImage::Format_RGB32);
-    const Simplex stains(seed_of(plan.file) ^ 0x57a1ull), grain(seed_of(plan.file) ^ 0x6a1full), edge(seed_of(plan.file) ^ 0xed6eull);
+    const Simplex2 stains = map_noise(plan, 0x57a1), grain = map_noise(plan, 0x6a1f), edge = map_noise(plan, 0xed6e);
     const double e = plan.edge_band, et = top_band(r);
     // Toward warm brown: the lerp that darkens by a given share of the ground's luminance.
     const double lum_ratio = (0.299 * 120 + 0.587 * 84 + 0.114 * 48) / (0.299 * 233 + 0.587 * 216 + 0.114 * 174);
@@ -1485,7 +1429,7 @@ codec::Image render_map(const World& world, const MapPlan& plan) {
     const Row& r = row_of(plan);
     const Field f = sample_field(world, plan);
     const Design d = design_map(world, plan, r, f);
-    const Simplex wobble(seed_of(plan.file) ^ 0x3bb1ull);
+    const Simplex2 wobble = map_noise(plan, 0x3bb1);
     QImage img = parchment(plan, r);
     const int W = plan.width, H = plan.height;
 

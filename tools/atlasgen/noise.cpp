@@ -1,5 +1,5 @@
 // splitmix64 and 2-D simplex noise (after Gustavson's formulation, with our own
-// seeded permutation and a 12-direction gradient set).
+// seeded permutation and a gradient set of 12 directions, or of the 8 compass points).
 #include "noise.h"
 
 #include <cmath>
@@ -19,8 +19,15 @@ std::uint32_t SplitMix64::below(std::uint32_t n) {
     return static_cast<std::uint32_t>(((next() >> 32) * static_cast<std::uint64_t>(n)) >> 32);
 }
 
+std::uint64_t seed_of(std::string_view name) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
 namespace {
 
+// The first eight are the compass points, all that a lattice of 8 directions uses.
 constexpr double kGrad[12][2] = {
     {1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {1, 0}, {-1, 0},
     {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1},
@@ -32,15 +39,20 @@ constexpr double kG2 = 0.21132486540518711775;
 
 }  // namespace
 
-Simplex2::Simplex2(std::uint64_t seed) {
+Simplex2::Simplex2(std::uint64_t seed, const Lattice& lattice)
+    : octave_dx_(lattice.octave_dx), octave_dy_(lattice.octave_dy) {
     std::array<std::uint8_t, 256> p{};
     for (int i = 0; i < 256; ++i) p[i] = static_cast<std::uint8_t>(i);
     SplitMix64 rng(seed);
     for (int i = 255; i > 0; --i) {
-        const auto j = rng.below(static_cast<std::uint32_t>(i + 1));
+        const auto n = static_cast<std::uint32_t>(i + 1);
+        const auto j = lattice.shuffle_by_remainder ? rng.next() % n : rng.below(n);
         std::swap(p[i], p[j]);
     }
-    for (int i = 0; i < 512; ++i) perm_[i] = p[i & 255];
+    for (int i = 0; i < 512; ++i) {
+        perm_[i] = p[i & 255];
+        grad_[i] = static_cast<std::uint8_t>(perm_[i] % lattice.directions);
+    }
 }
 
 double Simplex2::operator()(double xin, double yin) const {
@@ -64,9 +76,9 @@ double Simplex2::operator()(double xin, double yin) const {
         t0 *= t0;
         return t0 * t0 * (kGrad[g][0] * x + kGrad[g][1] * y);
     };
-    const int g0 = perm_[ii + perm_[jj]] % 12;
-    const int g1 = perm_[ii + i1 + perm_[jj + j1]] % 12;
-    const int g2 = perm_[ii + 1 + perm_[jj + 1]] % 12;
+    const int g0 = grad_[ii + perm_[jj]];
+    const int g1 = grad_[ii + i1 + perm_[jj + j1]];
+    const int g2 = grad_[ii + 1 + perm_[jj + 1]];
     return 70.0 * (corner(x0, y0, g0) + corner(x1, y1, g1) + corner(x2, y2, g2));
 }
 
@@ -74,7 +86,7 @@ double Simplex2::fbm(double x, double y, int octaves) const {
     double sum = 0, amp = 1, norm = 0;
     for (int o = 0; o < octaves; ++o) {
         // Each octave is shifted so that the lattice origins never line up.
-        sum += amp * (*this)(x + 17.31 * o, y - 9.73 * o);
+        sum += amp * (*this)(x + octave_dx_ * o, y + octave_dy_ * o);
         norm += amp;
         amp *= 0.5;
         x *= 2.0;
