@@ -1,6 +1,6 @@
 // atlasgen: draws every picture of the atlas from one world model.
-// world.cpp holds the model; terrain.cpp the 20 region views; maps.cpp the 26
-// treasure-map drawings; icon.cpp the program icon; main.cpp writes assets/.
+// world.cpp holds the model; terrain.cpp the 20 region views; maps.cpp and its map_*
+// stages the 26 treasure-map drawings; icon.cpp the program icon; main.cpp writes assets/.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-// Treasure-map drawings: the 26 map-page pictures, each a zoomed-in piece of one
-// sub-quarter drawn in ink on parchment. plan_treasure_maps() fixes every map's area,
-// spots and legend; render_map() draws one plan. Both are pure functions of the World.
+// Treasure-map drawings: the 26 map-page pictures, each a zoomed-in piece of one sub-quarter
+// in ink on parchment. plan_treasure_maps() fixes every map's area, spots and legend, and
+// render_map() draws one plan, both from the World alone. Rows: map_table.h; stages: maps.cpp.
 #pragma once
 
 #include <string>
