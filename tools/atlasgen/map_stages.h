@@ -93,6 +93,8 @@ PxRect legend_clear(const MapPlan& plan, const Row& r);
 // ---------------------------------------------------------------------------------------
 // Placement (map_placement.cpp): where in its sub-quarter each map lies, and how near.
 
+// A sub-quarter sampled every half world pixel, with its islands and landmasses: the
+// ground that every candidate area is scored on.
 struct RegionRaster {
     WorldRect rect;
     int w, h;
@@ -152,6 +154,23 @@ struct Design {
 
 Design design_map(const World& world, const MapPlan& plan, const Row& r, const Field& f);
 std::vector<Spot> place_spots(const MapPlan& plan, const Row& r, const Field& f, const Design& d);
+
+// ---------------------------------------------------------------------------------------
+// Drawing (map_drawing.cpp, map_ink.cpp): parchment, then the ink, then the text.
+
+// A spot number's place: the left end of its baseline, and the box its digits fill.
+struct NumberPlace { QPoint pen; QRect digits; };
+
+QImage parchment(const MapPlan& plan, const Row& r);
+void wash_sea(QImage& img, const MapPlan& plan, const Field& f);
+// All the map's ink on a transparent layer, without the small glyphs a number would cut.
+QImage ink_layer(const MapPlan& plan, const Row& r, const Field& f, const Design& d, const Simplex2& wobble,
+                 const std::vector<NumberPlace>& numbers);
+std::vector<NumberPlace> number_places(const MapPlan& plan, const Row& r, const QImage& ink);
+void wipe_ink(QImage& ink, const MapPlan& plan, const Row& r, const std::vector<NumberPlace>& numbers);
+void draw_text(QImage& img, const MapPlan& plan, const Row& r, const Simplex2& wobble, const std::vector<NumberPlace>& numbers);
+void paint_over(QImage& img, const QImage& layer);
+codec::Image to_codec(const QImage& img);
 
 // ---------------------------------------------------------------------------------------
 // Text (map_text.cpp): fonts loaded from the Debian font files, lines set on whole pixels.
