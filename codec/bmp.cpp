@@ -50,11 +50,22 @@ std::string side_range() { return "want 1 to " + std::to_string(kMaxBmpSide); }
 } // namespace
 
 Result<Image> decode_bmp(std::span<const std::uint8_t> file) {
+    // The first complaint should name what the file really is: which kind of file, which
+    // header, what picture, how it is stored, and only then whether the sizes agree. A
+    // small OS/2 bitmap is shorter than our 54 bytes of headers, and a picture that claims
+    // millions of pixels disagrees with every size field, so the signature and the header
+    // size are judged as soon as the file holds them and the size fields come last.
     const std::uint64_t length = file.size();
-    if (length < kHeaders)
+    auto too_short = [&] {
         return fail("file length " + std::to_string(length) + ", shorter than the 54 bytes of the headers");
+    };
+    if (length < 2) return too_short();
     if (file[0] != 'B' || file[1] != 'M')
         return fail("signature " + hex_byte(file[0]) + " " + hex_byte(file[1]) + ", want \"BM\"");
+    if (length < kFileHeader + 4) return too_short();
+    if (const std::uint32_t header_size = get_u32(file, kFileHeader); header_size != kInfoHeader)
+        return fail("info header size " + std::to_string(header_size) + ", want 40");
+    if (length < kHeaders) return too_short();
 
     const std::uint32_t file_size = get_u32(file, 2);
     const std::uint32_t offset = get_u32(file, 10);
@@ -63,12 +74,6 @@ Result<Image> decode_bmp(std::span<const std::uint8_t> file) {
     // The reserved words, resolutions and colour counts say nothing about how to read
     // the rows; the picture's display size comes from its pixel size alone.
 
-    if (file_size != length)
-        return fail("file size field " + std::to_string(file_size) + ", file length " + std::to_string(length));
-    if (info_size != kInfoHeader)
-        return fail("info header size " + std::to_string(info_size) + ", want 40");
-    if (offset < kHeaders)
-        return fail("pixel offset " + std::to_string(offset) + " points into the headers, want at least 54");
     if (width < 1 || width > kMaxBmpSide)
         return fail("width " + std::to_string(width) + ", " + side_range());
     // Top-down rows (a negative height) are legal BMP, but the pictures are always stored
@@ -87,9 +92,13 @@ Result<Image> decode_bmp(std::span<const std::uint8_t> file) {
     // The side caps keep these far inside 64 bits; the checks below keep them inside the file.
     const std::uint64_t row = detail::row_bytes(static_cast<std::uint64_t>(width), 24);
     const std::uint64_t rows = row * static_cast<std::uint64_t>(height);
+    if (file_size != length)
+        return fail("file size field " + std::to_string(file_size) + ", file length " + std::to_string(length));
     if (image_size != rows)
         return fail("image size field " + std::to_string(image_size) + ", want " + std::to_string(rows) +
                     " (row size " + std::to_string(row) + " x height " + std::to_string(height) + ")");
+    if (offset < kHeaders)
+        return fail("pixel offset " + std::to_string(offset) + " points into the headers, want at least 54");
     if (offset > length || rows > length - offset)
         return fail("pixel rows need " + std::to_string(rows) + " bytes from offset " + std::to_string(offset) +
                     ", file length " + std::to_string(length));

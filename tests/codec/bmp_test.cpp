@@ -151,6 +151,38 @@ INSTANTIATE_TEST_SUITE_P(
                   "BMP: pixel rows need 805306368 bytes from offset 54, file length 78"}),
     codec_test::RowName{});
 
+// An OS/2 1.x bitmap of the same pixels: a 12-byte core header with 16-bit sides, 50 bytes in all.
+Bytes os2_bmp() {
+    Bytes b = small_bmp();
+    b.erase(b.begin() + 26, b.begin() + 54);
+    poke32(b, 2, 50);   // file size
+    poke32(b, 10, 26);  // offset of the rows
+    poke32(b, 14, 12);  // header size
+    poke16(b, 18, 3);   // width
+    poke16(b, 20, 2);   // height
+    poke16(b, 22, 1);   // planes
+    poke16(b, 24, 24);  // bits per pixel
+    return b;
+}
+
+// Files from other writers break several fields at once, and a wrong form upsets the size
+// fields too. One row per cause, each file also with a file size field that disagrees with
+// its length: the first complaint must name the cause, never the sizes.
+const auto kWrongFileSize = set32(2, 1000);
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstCause, BmpMalformed,
+    testing::Values(
+        Mutation{"SignatureInAShortFile", all(cut(20), set16(0, 'G' | 'I' << 8)), "BMP: signature 0x47 0x49, want \"BM\""},
+        Mutation{"Os2CoreHeader", [](Bytes& b) { b = os2_bmp(); }, "BMP: info header size 12, want 40"},
+        Mutation{"ClaimsThreeMillionByTwoMillion", all(set32(18, 3000000), set32(22, 2000000), kWrongFileSize),
+                 "BMP: width 3000000" + kSide},
+        Mutation{"PlanesThree", all(set16(26, 3), kWrongFileSize), "BMP: planes 3, want 1"},
+        // Run-length encoding comes with 8 or 4 bits per pixel, which is reported first.
+        Mutation{"Rle8", all(set16(28, 8), set32(30, 1), set32(34, 10), kWrongFileSize), "BMP: bits per pixel 8, want 24"},
+        Mutation{"Compressed24", all(set32(30, 1), set32(34, 10), kWrongFileSize), "BMP: compression 1, want 0 (none)"}),
+    codec_test::RowName{});
+
 // Fields that say nothing about how to read the rows are not checked.
 class BmpTolerated : public testing::TestWithParam<Mutation> {};
 
