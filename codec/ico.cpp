@@ -29,11 +29,16 @@ struct Entry {
     std::uint32_t length, offset;
 };
 
+// Icons may hold PNG images instead of bitmaps, and PNG files get saved as .ico;
+// both are named as such rather than as a bad field.
+bool is_png(std::span<const std::uint8_t> b) {
+    return b.size() >= 8 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G';
+}
+
 // Decodes one image of `length` bytes, already known to lie inside the file.
 // Returns an empty string on success, otherwise the reason without the image prefix.
 std::string decode_image(std::span<const std::uint8_t> img, const Entry& e, IcoImage& out) {
-    if (img.size() >= 8 && img[0] == 0x89 && img[1] == 'P' && img[2] == 'N' && img[3] == 'G')
-        return "PNG-compressed image not supported";
+    if (is_png(img)) return "PNG-compressed image not supported";
     if (img.size() < kInfoHeader)
         return "length " + num(img.size()) + ", shorter than the 40-byte info header";
 
@@ -112,6 +117,7 @@ std::string decode_image(std::span<const std::uint8_t> img, const Entry& e, IcoI
 
 Result<std::vector<IcoImage>> decode_ico(std::span<const std::uint8_t> file) {
     const std::uint64_t length = file.size();
+    if (is_png(file)) return IcoResult::fail("ICO: file is a PNG image, not an icon");
     if (length < kHeader) return IcoResult::fail("ICO: file length " + num(length) + ", shorter than the 6-byte header");
     const std::uint16_t reserved = get_u16(file, 0), type = get_u16(file, 2), count = get_u16(file, 4);
     if (reserved != 0) return IcoResult::fail("ICO: reserved field " + num(reserved) + ", want 0");

@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "ICO image 1: offset 6 points into the header and directory, want at least 22"},
         DataFile{"IcoMaskPastEnd", "ico-mask-past-end.ico", "ICO image 1: mask ends at byte 120, image length 119"},
         DataFile{"IcoPng", "ico-png.ico", "ICO image 1: PNG-compressed image not supported"},
+        DataFile{"IcoFileIsPng", "ico-file-is-png.ico", "ICO: file is a PNG image, not an icon"},
         DataFile{"IcoCountTooLarge", "ico-count-too-large.ico",
                  "ICO: directory of 200 entries ends at byte 3206, file length 142"}),
     codec_test::RowName{});

@@ -283,6 +283,13 @@ TEST_P(IcoMalformed, IsRejectedNamingTheField) {
 
 constexpr std::size_t kEntry1 = 6, kEntry2 = 22, kImage1 = 38, kImage2 = 334;
 
+auto png_signature_at(std::size_t at) {
+    return [at](Bytes& b) {
+        const Bytes sig = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+        std::copy(sig.begin(), sig.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, IcoMalformed,
     testing::Values(
@@ -321,18 +328,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "ICO image 1: image size field 128, want 256 or 320"},
         Mutation{"DepthDisagreesWithDataSizeZero", all(set16(kImage1 + 14, 8), set32(kImage1 + 20, 0)),
                   "ICO image 1: colour table ends at byte 1064, image length 296"},
-        Mutation{"PngEntry",
-                  [](Bytes& b) {
-                      const Bytes sig = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-                      std::copy(sig.begin(), sig.end(), b.begin() + kImage2);
-                  },
-                  "ICO image 2: PNG-compressed image not supported"},
+        Mutation{"PngEntry", png_signature_at(kImage2), "ICO image 2: PNG-compressed image not supported"},
+        Mutation{"PngFile", png_signature_at(0), "ICO: file is a PNG image, not an icon"},
         Mutation{"InfoHeaderSize", set32(kImage1, 12), "ICO image 1: info header size 12, want 40"},
         Mutation{"WidthDisagreesWithDirectory", set32(kImage1 + 4, 32), "ICO image 1: width 32, want 16"},
         Mutation{"HeightNotDoubled", set32(kImage1 + 8, 16), "ICO image 1: height field 16, want 32"},
         Mutation{"HeightFieldOdd", set32(kImage2 + 8, 5), "ICO image 2: height field 5, want 4"},
         Mutation{"DirectoryHeightDisagrees", [](Bytes& b) { b[kEntry1 + 1] = 20; },
                   "ICO image 1: height field 32, want 40"},
+        // A directory byte 0 stands for 256, in messages too.
+        Mutation{"DirectoryWidthZero", [](Bytes& b) { b[kEntry1] = 0; }, "ICO image 1: width 16, want 256"},
+        Mutation{"DirectoryHeightZero", [](Bytes& b) { b[kEntry2 + 1] = 0; }, "ICO image 2: height field 4, want 512"},
         Mutation{"PlanesZero", set16(kImage1 + 12, 0), "ICO image 1: planes 0, want 1"},
         Mutation{"Depth16", set16(kImage2 + 14, 16), "ICO image 2: bits per pixel 16, want 1, 4, 8, 24 or 32"},
         Mutation{"DepthZero", set16(kImage2 + 14, 0), "ICO image 2: bits per pixel 0, want 1, 4, 8, 24 or 32"},
