@@ -24,10 +24,42 @@ using IcoResult = Result<std::vector<IcoImage>>;
 
 template <class T> std::string num(T v) { return std::to_string(v); }
 
+// An image's directory entry. Entries are read again from the file wherever they are
+// needed rather than held, so that checking a hostile file costs little memory.
 struct Entry {
-    int width, height, colour_count;
+    int width, height, colour_count; // a byte 0 stands for 256 in all three
     std::uint32_t length, offset;
 };
+
+Entry read_entry(std::span<const std::uint8_t> file, std::size_t i) {
+    const std::size_t at = kHeader + kEntry * i;
+    // Reserved, planes and bit count are not read: this icon's directory has planes and
+    // bit count 0, and each image's own header gives its depth.
+    return {file[at] == 0 ? kMaxSide : file[at], file[at + 1] == 0 ? kMaxSide : file[at + 1],
+            file[at + 2] == 0 ? 256 : file[at + 2], get_u32(file, at + 8), get_u32(file, at + 12)};
+}
+
+// Where an image's parts lie, as its header and entry say: the colour table at byte 40,
+// then the colour bitmap, then the mask. Sound once check_image has passed the header.
+struct Layout {
+    unsigned bpp;
+    std::uint64_t width, height, colours, xor_row, and_row, xor_at, and_at, end;
+};
+
+Layout layout_of(std::span<const std::uint8_t> img, const Entry& e) {
+    Layout l;
+    l.bpp = get_u16(img, 14);
+    l.width = static_cast<std::uint64_t>(e.width);
+    l.height = static_cast<std::uint64_t>(e.height);
+    const std::uint32_t colours_used = get_u32(img, 32);
+    l.colours = l.bpp > 8 ? 0 : colours_used != 0 ? colours_used : std::uint64_t{1} << l.bpp;
+    l.xor_row = row_bytes(l.width, l.bpp);
+    l.and_row = row_bytes(l.width, 1);
+    l.xor_at = kInfoHeader + l.colours * 4;
+    l.and_at = l.xor_at + l.xor_row * l.height;
+    l.end = l.and_at + l.and_row * l.height;
+    return l;
+}
 
 // Icons may hold PNG images instead of bitmaps, and PNG files get saved as .ico;
 // both are named as such rather than as a bad field.
@@ -35,9 +67,18 @@ bool is_png(std::span<const std::uint8_t> b) {
     return b.size() >= 8 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G';
 }
 
-// Decodes one image of `length` bytes, already known to lie inside the file.
-// Returns an empty string on success, otherwise the reason without the image prefix.
-std::string decode_image(std::span<const std::uint8_t> img, const Entry& e, IcoImage& out) {
+// Palette index of pixel x in a row of 1, 4 or 8 bits per pixel, leftmost pixel in the high bits.
+unsigned palette_index(const std::uint8_t* row, std::uint64_t x, unsigned bpp) {
+    const unsigned per_byte = 8 / bpp;
+    const unsigned shift = 8 - bpp * (1 + static_cast<unsigned>(x % per_byte));
+    return (row[x / per_byte] >> shift) & ((1u << bpp) - 1);
+}
+
+// Checks one image of `length` bytes, already known to lie inside the file: its header
+// against its entry, its parts against its length, and its colour indices against a short
+// table. Returns an empty string if it can be decoded, otherwise the reason without the
+// image prefix.
+std::string check_image(std::span<const std::uint8_t> img, const Entry& e) {
     if (is_png(img)) return "PNG-compressed image not supported";
     if (img.size() < kInfoHeader)
         return "length " + num(img.size()) + ", shorter than the 40-byte info header";
@@ -58,51 +99,57 @@ std::string decode_image(std::span<const std::uint8_t> img, const Entry& e, IcoI
     const std::uint64_t max_colours = bpp <= 8 ? (std::uint64_t{1} << bpp) : 0;
     if (colours_used > max_colours)
         return "colours used " + num(colours_used) + ", want at most " + num(max_colours);
-    const std::uint64_t colours = colours_used != 0 ? colours_used : max_colours;
 
-    const std::uint64_t w = static_cast<std::uint64_t>(width), h = static_cast<std::uint64_t>(e.height);
-    const std::uint64_t xor_row = row_bytes(w, bpp), and_row = row_bytes(w, 1);
-    const std::uint64_t xor_bytes = xor_row * h, and_bytes = and_row * h;
+    const Layout l = layout_of(img, e);
+    const std::uint64_t xor_bytes = l.and_at - l.xor_at, and_bytes = l.end - l.and_at;
     // Writers disagree on whether the image size counts the mask, and many leave it 0.
     if (image_size != 0 && image_size != xor_bytes && image_size != xor_bytes + and_bytes)
         return "image size field " + num(image_size) + ", want " + num(xor_bytes) + " or " +
                num(xor_bytes + and_bytes);
 
-    const std::uint64_t table_at = kInfoHeader;
-    const std::uint64_t xor_at = table_at + colours * 4;
-    const std::uint64_t and_at = xor_at + xor_bytes;
-    const std::uint64_t end = and_at + and_bytes;
-    if (xor_at > img.size()) return "colour table ends at byte " + num(xor_at) + ", image length " + num(img.size());
-    if (and_at > img.size()) return "colour bitmap ends at byte " + num(and_at) + ", image length " + num(img.size());
-    if (end > img.size()) return "mask ends at byte " + num(end) + ", image length " + num(img.size());
+    if (l.xor_at > img.size()) return "colour table ends at byte " + num(l.xor_at) + ", image length " + num(img.size());
+    if (l.and_at > img.size()) return "colour bitmap ends at byte " + num(l.and_at) + ", image length " + num(img.size());
+    if (l.end > img.size()) return "mask ends at byte " + num(l.end) + ", image length " + num(img.size());
 
-    out.width = width;
+    // A table shorter than the depth allows leaves indices with no colour.
+    if (l.colours < max_colours)
+        for (std::uint64_t y = 0; y < l.height; ++y) {
+            const std::uint8_t* row = img.data() + l.xor_at + l.xor_row * (l.height - 1 - y);
+            for (std::uint64_t x = 0; x < l.width; ++x)
+                if (const unsigned index = palette_index(row, x, bpp); index >= l.colours)
+                    return "pixel (" + num(x) + ", " + num(y) + ") uses colour " + num(index) + " of a " +
+                           num(l.colours) + "-entry table";
+        }
+    return {};
+}
+
+// Decodes one image that check_image has passed.
+IcoImage decode_image(std::span<const std::uint8_t> img, const Entry& e) {
+    const Layout l = layout_of(img, e);
+    const std::uint8_t* table = img.data() + kInfoHeader;
+
+    IcoImage out;
+    out.width = e.width;
     out.height = e.height;
-    out.bits_per_pixel = bpp;
+    out.bits_per_pixel = static_cast<int>(l.bpp);
     out.colour_count = e.colour_count;
-    out.image.width = width;
+    out.image.width = e.width;
     out.image.height = e.height;
-    out.image.px.assign(static_cast<std::size_t>(w * h), 0);
+    out.image.px.assign(static_cast<std::size_t>(l.width * l.height), 0);
 
-    for (std::uint64_t y = 0; y < h; ++y) {
+    for (std::uint64_t y = 0; y < l.height; ++y) {
         // Both bitmaps are stored bottom row first.
-        const std::uint8_t* row = img.data() + xor_at + xor_row * (h - 1 - y);
-        const std::uint8_t* mask = img.data() + and_at + and_row * (h - 1 - y);
-        std::uint32_t* dst = out.image.px.data() + y * w;
-        for (std::uint64_t x = 0; x < w; ++x) {
+        const std::uint8_t* row = img.data() + l.xor_at + l.xor_row * (l.height - 1 - y);
+        const std::uint8_t* mask = img.data() + l.and_at + l.and_row * (l.height - 1 - y);
+        std::uint32_t* dst = out.image.px.data() + y * l.width;
+        for (std::uint64_t x = 0; x < l.width; ++x) {
             std::uint32_t argb;
-            if (bpp <= 8) {
-                const unsigned per_byte = 8 / bpp;
-                const unsigned shift = 8 - bpp * (1 + static_cast<unsigned>(x % per_byte));
-                const unsigned index = (row[x / per_byte] >> shift) & ((1u << bpp) - 1);
-                if (index >= colours)
-                    return "pixel (" + num(x) + ", " + num(y) + ") uses colour " + num(index) +
-                           " of a " + num(colours) + "-entry table";
-                const std::uint8_t* c = img.data() + table_at + index * 4;
+            if (l.bpp <= 8) {
+                const std::uint8_t* c = table + palette_index(row, x, l.bpp) * 4;
                 argb = 0xFF000000u | (std::uint32_t{c[2]} << 16) | (std::uint32_t{c[1]} << 8) | c[0];
             } else {
-                const std::uint8_t* c = row + x * (bpp / 8);
-                const std::uint32_t alpha = bpp == 32 ? c[3] : 0xFF;
+                const std::uint8_t* c = row + x * (l.bpp / 8);
+                const std::uint32_t alpha = l.bpp == 32 ? c[3] : 0xFF;
                 argb = (alpha << 24) | (std::uint32_t{c[2]} << 16) | (std::uint32_t{c[1]} << 8) | c[0];
             }
             // Only bits within the width count: mask rows may end in filler that is not zero.
@@ -110,7 +157,7 @@ std::string decode_image(std::span<const std::uint8_t> img, const Entry& e, IcoI
             dst[x] = argb;
         }
     }
-    return {};
+    return out;
 }
 
 } // namespace
@@ -129,17 +176,8 @@ Result<std::vector<IcoImage>> decode_ico(std::span<const std::uint8_t> file) {
                                num(directory_end) + ", file length " + num(length));
 
     auto prefix = [](std::size_t i) { return "ICO image " + num(i + 1) + ": "; };
-    std::vector<Entry> entries(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = kHeader + kEntry * i;
-        Entry& e = entries[i];
-        e.width = file[at] == 0 ? kMaxSide : file[at];
-        e.height = file[at + 1] == 0 ? kMaxSide : file[at + 1];
-        e.colour_count = file[at + 2] == 0 ? 256 : file[at + 2];
-        // Reserved, planes and bit count are not read: this icon's directory has planes and
-        // bit count 0, and each image's own header gives its depth.
-        e.length = get_u32(file, at + 8);
-        e.offset = get_u32(file, at + 12);
+        const Entry e = read_entry(file, i);
         if (e.offset < directory_end)
             return IcoResult::fail(prefix(i) + "offset " + num(e.offset) +
                                    " points into the header and directory, want at least " + num(directory_end));
@@ -149,24 +187,34 @@ Result<std::vector<IcoImage>> decode_ico(std::span<const std::uint8_t> file) {
     }
 
     // Images that share bytes would let a small file ask for many large decoded pictures.
-    std::vector<std::size_t> by_offset(count);
-    for (std::size_t i = 0; i < count; ++i) by_offset[i] = i;
-    std::stable_sort(by_offset.begin(), by_offset.end(),
-                     [&](std::size_t a, std::size_t b) { return entries[a].offset < entries[b].offset; });
+    // This order, two bytes an image, and the sort's scratch copy of it are all that
+    // checking holds: a quarter of the directory's length at most.
+    std::vector<std::uint16_t> by_offset(count);
+    for (std::size_t i = 0; i < count; ++i) by_offset[i] = static_cast<std::uint16_t>(i);
+    std::stable_sort(by_offset.begin(), by_offset.end(), [&](std::size_t a, std::size_t b) {
+        return read_entry(file, a).offset < read_entry(file, b).offset;
+    });
     for (std::size_t k = 1; k < count; ++k) {
-        const Entry& before = entries[by_offset[k - 1]];
-        const Entry& e = entries[by_offset[k]];
+        const Entry before = read_entry(file, by_offset[k - 1]);
+        const Entry e = read_entry(file, by_offset[k]);
         if (e.offset < std::uint64_t{before.offset} + before.length)
             return IcoResult::fail(prefix(by_offset[k]) + "offset " + num(e.offset) + " lies inside image " +
                                    num(by_offset[k - 1] + 1) + " (" + num(before.length) +
                                    " bytes at offset " + num(before.offset) + ")");
     }
 
-    std::vector<IcoImage> images(count);
+    // Every image is checked before any is decoded: a file whose last image is broken
+    // must not first have the decoded pictures of all the others allocated.
+    auto bytes_of = [&](const Entry& e) { return file.subspan(e.offset, e.length); };
     for (std::size_t i = 0; i < count; ++i) {
-        const Entry& e = entries[i];
-        const std::string why = decode_image(file.subspan(e.offset, e.length), e, images[i]);
-        if (!why.empty()) return IcoResult::fail(prefix(i) + why);
+        const Entry e = read_entry(file, i);
+        if (const std::string why = check_image(bytes_of(e), e); !why.empty()) return IcoResult::fail(prefix(i) + why);
+    }
+    std::vector<IcoImage> images;
+    images.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry e = read_entry(file, i);
+        images.push_back(decode_image(bytes_of(e), e));
     }
     return IcoResult::ok(std::move(images));
 }

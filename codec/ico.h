@@ -17,6 +17,7 @@ struct IcoImage {
     Image image;              // AA 0x00 where the mask says transparent
 };
 
+// Checks the directory and every image's header before it decodes any image.
 Result<std::vector<IcoImage>> decode_ico(std::span<const std::uint8_t> file);
 
 // One palette image to encode.
