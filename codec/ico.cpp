@@ -128,6 +128,18 @@ IcoImage decode_image(std::span<const std::uint8_t> img, const Entry& e) {
     const Layout l = layout_of(img, e);
     const std::uint8_t* table = img.data() + kInfoHeader;
 
+    // A 32-bit image whose alpha bytes are all zero was written without alpha: the mask
+    // alone says which pixels show, as in the older depths. Once any alpha byte is set,
+    // alpha alone decides and the mask is ignored, as Windows draws such icons; the mask
+    // of an anti-aliased edge is often set where alpha still shows the pixel in part.
+    bool use_mask = true;
+    if (l.bpp == 32)
+        for (std::uint64_t i = l.xor_at + 3; i < l.and_at; i += 4)
+            if (img[i] != 0) {
+                use_mask = false;
+                break;
+            }
+
     IcoImage out;
     out.width = e.width;
     out.height = e.height;
@@ -149,11 +161,11 @@ IcoImage decode_image(std::span<const std::uint8_t> img, const Entry& e) {
                 argb = 0xFF000000u | (std::uint32_t{c[2]} << 16) | (std::uint32_t{c[1]} << 8) | c[0];
             } else {
                 const std::uint8_t* c = row + x * (l.bpp / 8);
-                const std::uint32_t alpha = l.bpp == 32 ? c[3] : 0xFF;
+                const std::uint32_t alpha = use_mask ? 0xFF : c[3];
                 argb = (alpha << 24) | (std::uint32_t{c[2]} << 16) | (std::uint32_t{c[1]} << 8) | c[0];
             }
             // Only bits within the width count: mask rows may end in filler that is not zero.
-            if ((mask[x / 8] >> (7 - x % 8)) & 1) argb &= 0x00FFFFFFu;
+            if (use_mask && ((mask[x / 8] >> (7 - x % 8)) & 1)) argb &= 0x00FFFFFFu;
             dst[x] = argb;
         }
     }

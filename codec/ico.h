@@ -14,10 +14,12 @@ struct IcoImage {
     int width = 0, height = 0;
     int bits_per_pixel = 0;   // from the image's own header; the directory's may be 0
     int colour_count = 0;     // from the directory; its 0 means 256
-    Image image;              // AA 0x00 where the mask says transparent
+    Image image;              // alpha: see decode_ico
 };
 
-// Checks the directory and every image's header before it decodes any image.
+// Checks the directory and every image's header before it decodes any image. A 32-bit
+// image with any non-zero alpha byte keeps its own alpha and ignores its mask; every other
+// image is opaque (AA 0xFF) but where its mask says transparent (AA 0x00).
 Result<std::vector<IcoImage>> decode_ico(std::span<const std::uint8_t> file);
 
 // One palette image to encode.

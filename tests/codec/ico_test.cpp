@@ -2,6 +2,7 @@
 // the true-colour and 1-bit forms the decoder also reads, and malformed icons.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -230,7 +231,7 @@ TEST_P(IcoOtherDepths, Decode) {
     EXPECT_EQ((*r.value)[0].image, (codec::Image{2, 2, d.want}));
 }
 
-// In each row the bottom-right pixel is masked out.
+// In each row the bottom-right pixel is masked out; the 32-bit image has alpha, which wins.
 INSTANTIATE_TEST_SUITE_P(
     Table, IcoOtherDepths,
     testing::Values(
@@ -238,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                32,
                {1, 2, 3, 0x80, 4, 5, 6, 0xFF, 7, 8, 9, 0xFF, 10, 11, 12, 0x00,  // colour rows
                 0x40, 0, 0, 0, 0x00, 0, 0, 0},                                  // mask rows
-               {0xFF090807, 0x000C0B0A, 0x80030201, 0x00060504}},
+               {0xFF090807, 0x000C0B0A, 0x80030201, 0xFF060504}},
         Direct{"Bgr24",
                24,
                {1, 2, 3, 4, 5, 6, 0xEE, 0xEE, 7, 8, 9, 10, 11, 12, 0xEE, 0xEE,
@@ -250,6 +251,43 @@ INSTANTIATE_TEST_SUITE_P(
                 0x80, 0, 0, 0, 0x40, 0, 0, 0,              // bottom row 1 0, top row 0 1
                 0x40, 0, 0, 0, 0x00, 0, 0, 0},
                {0xFF302010, 0xFF605040, 0xFF605040, 0x00302010}}),
+    codec_test::RowName{});
+
+// A 32-bit image takes its transparency from one place for the whole image: from alpha
+// alone once any alpha byte is set, from the mask when every alpha byte is 0.
+struct AlphaOrMask {
+    const char* name;
+    std::array<std::uint8_t, 4> alpha; // 2 x 2, top row first
+    std::array<int, 4> mask;           // 1: transparent
+    std::array<std::uint8_t, 4> want;  // alpha after decoding
+};
+void PrintTo(const AlphaOrMask& row, std::ostream* os) { *os << row.name; }
+
+class Ico32BitAlpha : public testing::TestWithParam<AlphaOrMask> {};
+
+TEST_P(Ico32BitAlpha, Decode) {
+    const AlphaOrMask& a = GetParam();
+    auto colour = [](std::size_t i) { return 0x302010u + 0x010101u * static_cast<std::uint32_t>(i); };
+    Bytes payload;
+    for (std::size_t i : {2, 3, 0, 1}) // bottom row first, each pixel blue, green, red, alpha
+        payload.insert(payload.end(), {std::uint8_t(colour(i)), std::uint8_t(colour(i) >> 8),
+                                       std::uint8_t(colour(i) >> 16), a.alpha[i]});
+    for (std::size_t y : {1, 0})
+        payload.insert(payload.end(), {std::uint8_t(a.mask[2 * y] << 7 | a.mask[2 * y + 1] << 6), 0, 0, 0});
+    const auto r = codec::decode_ico(raw_icon(2, 32, 0, payload));
+    ASSERT_TRUE(r) << r.error;
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ((*r.value)[0].image.px[i], std::uint32_t{a.want[i]} << 24 | colour(i)) << "pixel " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Ico32BitAlpha,
+    testing::Values(
+        /*          name                                       alpha                 mask          want */
+        AlphaOrMask{"AntiAliasedEdgeUnderTheMaskKeepsItsAlpha", {255, 1, 127, 64},    {0, 1, 1, 1}, {255, 1, 127, 64}},
+        AlphaOrMask{"HalfAlphaEverywhereOverridesTheMask",      {128, 128, 128, 128}, {1, 1, 0, 1}, {128, 128, 128, 128}},
+        AlphaOrMask{"OneAlphaByteIsEnoughToIgnoreTheMask",      {0, 0, 0, 1},         {1, 0, 1, 0}, {0, 0, 0, 1}},
+        AlphaOrMask{"AllAlphaZeroTakesTheMask",                 {0, 0, 0, 0},         {1, 0, 0, 1}, {0, 255, 255, 0}}),
     codec_test::RowName{});
 
 TEST(IcoDecode, ColourIndexBeyondAShortTable) {
