@@ -165,9 +165,9 @@ Bytes os2_bmp() {
     return b;
 }
 
-// Files from other writers break several fields at once, and a wrong form upsets the size
-// fields too. One row per cause, each file also with a file size field that disagrees with
-// its length: the first complaint must name the cause, never the sizes.
+// Files from other writers break several fields at once, and a form we do not read upsets
+// the sizes too. One row per cause, each file also shorter than our headers or with a file
+// size field that disagrees with its length: the first complaint names the cause.
 const auto kWrongFileSize = set32(2, 1000);
 
 INSTANTIATE_TEST_SUITE_P(
