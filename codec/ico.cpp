@@ -24,8 +24,7 @@ using IcoResult = Result<std::vector<IcoImage>>;
 
 template <class T> std::string num(T v) { return std::to_string(v); }
 
-// An image's directory entry. Entries are read again from the file wherever they are
-// needed rather than held, so that checking a hostile file costs little memory.
+// An image's directory entry.
 struct Entry {
     int width, height, colour_count; // a byte 0 stands for 256 in all three
     std::uint32_t length, offset;
@@ -188,8 +187,11 @@ Result<std::vector<IcoImage>> decode_ico(std::span<const std::uint8_t> file) {
                                num(directory_end) + ", file length " + num(length));
 
     auto prefix = [](std::size_t i) { return "ICO image " + num(i + 1) + ": "; };
+    // Twenty bytes an entry against sixteen in the file: checking holds little more than
+    // the directory's own length.
+    std::vector<Entry> entries(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const Entry e = read_entry(file, i);
+        const Entry& e = entries[i] = read_entry(file, i);
         if (e.offset < directory_end)
             return IcoResult::fail(prefix(i) + "offset " + num(e.offset) +
                                    " points into the header and directory, want at least " + num(directory_end));
@@ -199,16 +201,13 @@ Result<std::vector<IcoImage>> decode_ico(std::span<const std::uint8_t> file) {
     }
 
     // Images that share bytes would let a small file ask for many large decoded pictures.
-    // This order, two bytes an image, and the sort's scratch copy of it are all that
-    // checking holds: a quarter of the directory's length at most.
-    std::vector<std::uint16_t> by_offset(count);
-    for (std::size_t i = 0; i < count; ++i) by_offset[i] = static_cast<std::uint16_t>(i);
-    std::stable_sort(by_offset.begin(), by_offset.end(), [&](std::size_t a, std::size_t b) {
-        return read_entry(file, a).offset < read_entry(file, b).offset;
-    });
+    std::vector<std::size_t> by_offset(count);
+    for (std::size_t i = 0; i < count; ++i) by_offset[i] = i;
+    std::stable_sort(by_offset.begin(), by_offset.end(),
+                     [&](std::size_t a, std::size_t b) { return entries[a].offset < entries[b].offset; });
     for (std::size_t k = 1; k < count; ++k) {
-        const Entry before = read_entry(file, by_offset[k - 1]);
-        const Entry e = read_entry(file, by_offset[k]);
+        const Entry& before = entries[by_offset[k - 1]];
+        const Entry& e = entries[by_offset[k]];
         if (e.offset < std::uint64_t{before.offset} + before.length)
             return IcoResult::fail(prefix(by_offset[k]) + "offset " + num(e.offset) + " lies inside image " +
                                    num(by_offset[k - 1] + 1) + " (" + num(before.length) +
@@ -218,16 +217,12 @@ Result<std::vector<IcoImage>> decode_ico(std::span<const std::uint8_t> file) {
     // Every image is checked before any is decoded: a file whose last image is broken
     // must not first have the decoded pictures of all the others allocated.
     auto bytes_of = [&](const Entry& e) { return file.subspan(e.offset, e.length); };
-    for (std::size_t i = 0; i < count; ++i) {
-        const Entry e = read_entry(file, i);
-        if (const std::string why = check_image(bytes_of(e), e); !why.empty()) return IcoResult::fail(prefix(i) + why);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (const std::string why = check_image(bytes_of(entries[i]), entries[i]); !why.empty())
+            return IcoResult::fail(prefix(i) + why);
     std::vector<IcoImage> images;
     images.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Entry e = read_entry(file, i);
-        images.push_back(decode_image(bytes_of(e), e));
-    }
+    for (const Entry& e : entries) images.push_back(decode_image(bytes_of(e), e));
     return IcoResult::ok(std::move(images));
 }
 
