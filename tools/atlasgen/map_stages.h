@@ -19,12 +19,12 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tools/atlasgen/map_table.h"
 #include "tools/atlasgen/maps.h"
 #include "tools/atlasgen/noise.h"
+#include "tools/atlasgen/rows.h"
 
 namespace atlas::maps {
 
@@ -49,18 +49,6 @@ void shuffle(std::vector<T>& v, SplitMix64& rng) {
 // A noise field of one picture's own: the salt tells its fields apart.
 inline Simplex2 map_noise(const MapPlan& plan, std::uint64_t salt) {
     return Simplex2(seed_of(plan.file) ^ salt, Simplex2::kMapLattice);
-}
-
-// Rows in parallel: the World is immutable, and each row writes only its own samples.
-template <class F>
-void for_rows(int rows, F&& fn) {
-    const int n = int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
-    std::vector<std::thread> pool;
-    for (int t = 0; t < n; ++t)
-        pool.emplace_back([&, t] {
-            for (int j = t; j < rows; j += n) fn(j);
-        });
-    for (auto& th : pool) th.join();
 }
 
 // ---------------------------------------------------------------------------------------

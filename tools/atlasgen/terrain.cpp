@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "atlas.h"
 #include "noise.h"
+#include "rows.h"
 
 namespace atlas {
 
@@ -64,15 +64,9 @@ struct Grid {
 Grid sample_world(const World& world) {
     Grid g;
     g.s.resize(static_cast<std::size_t>(W) * H);
-    // Rows are independent, so the threads cannot change a single value.
-    const unsigned n = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < n; ++t)
-        pool.emplace_back([&, t] {
-            for (int y = static_cast<int>(t); y < H; y += static_cast<int>(n))
-                for (int x = 0; x < W; ++x) g.s[static_cast<std::size_t>(y) * W + x] = world.sample(x + 0.5, y + 0.5);
-        });
-    for (auto& th : pool) th.join();
+    for_rows(H, [&](int y) {
+        for (int x = 0; x < W; ++x) g.s[static_cast<std::size_t>(y) * W + x] = world.sample(x + 0.5, y + 0.5);
+    });
     return g;
 }
 

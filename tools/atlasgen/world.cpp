@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "atlas.h"
 #include "noise.h"
+#include "rows.h"
 
 namespace atlas {
 
@@ -272,17 +272,11 @@ struct World::Impl {
     // Coast field at the centres of all world pixels.
     std::vector<double> raster(bool with_level) const {
         std::vector<double> out(static_cast<std::size_t>(kWorldWidth) * kWorldHeight);
-        // Rows are independent, so the threads cannot change a single value.
-        const unsigned n = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
-        std::vector<std::thread> pool;
-        for (unsigned t = 0; t < n; ++t)
-            pool.emplace_back([&, t] {
-                for (int y = static_cast<int>(t); y < kWorldHeight; y += static_cast<int>(n))
-                    for (int x = 0; x < kWorldWidth; ++x)
-                        out[static_cast<std::size_t>(y) * kWorldWidth + x] =
-                            with_level ? coast_field(x + 0.5, y + 0.5) : raw_coast(x + 0.5, y + 0.5);
-            });
-        for (auto& th : pool) th.join();
+        for_rows(kWorldHeight, [&](int y) {
+            for (int x = 0; x < kWorldWidth; ++x)
+                out[static_cast<std::size_t>(y) * kWorldWidth + x] =
+                    with_level ? coast_field(x + 0.5, y + 0.5) : raw_coast(x + 0.5, y + 0.5);
+        });
         return out;
     }
 
