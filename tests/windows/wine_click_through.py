@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # Runs Pelidrome.exe under wine on a private Xvfb with openbox and walks through it with
 # xdotool: main window, a quarter, the notice, the two pages, and the end of the program.
-#   wine_click_through.py --bits 32 --exe build-windows/Pelidrome.exe --workdir <build>/tests/windows/wine
+#   wine_click_through.py --bits 32 --exe build-windows/Pelidrome.exe --workdir <build>/tests/windows/wine32
 #   wine_click_through.py --bits 64 --exe build-windows64/Pelidrome.exe --workdir <build>/tests/windows/wine64
 # The wine prefix stays in the work folder between runs; screenshots and logs land there too.
 # The 32-bit walk needs a kernel that runs 32-bit x86 programs; where it can't, or where
