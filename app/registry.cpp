@@ -1,9 +1,12 @@
 // The registry. Every event from the toolkit comes in through Instance and ends in
-// clicked(), pressed() or closed(); the end test runs after each of those, never
-// inside show() or hide(), so cmdNext_Click's Hide-then-Show is one step.
+// mouse_down(), mouse_up(), button_pressed() or closed(); the end test runs after a
+// handler or a close, never inside show() or hide(), so cmdNext_Click's Hide-then-Show
+// is one step.
 #include "app/registry.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "app/scene.h"
 
@@ -28,14 +31,16 @@ struct Registry::Instance final : platform::WindowEvents {
     Instance(Registry& r, Win w) : registry(r), cls(w), scene(layout(w), r.toolkit_.dpi()) {
         window = registry.toolkit_.create_window(scene.spec(), *this);
     }
-    void on_click(int x, int y) override { registry.clicked(*this, x, y); }
-    void on_button(int id) override { registry.pressed(*this, id); }
+    void on_mouse_down(int x, int y) override { registry.mouse_down(*this, x, y); }
+    void on_mouse_up(int x, int y) override { registry.mouse_up(*this, x, y); }
+    void on_button(int id) override { registry.button_pressed(*this, id); }
     void on_close() override { registry.closed(*this); }
 
     Registry& registry;
     Win cls;
     Scene scene;
     std::unique_ptr<platform::Window> window;
+    std::optional<std::size_t> pressed;  // the clickable picture the left button went down on
 };
 
 Registry::Registry(platform::Toolkit& toolkit) : toolkit_(toolkit) { g_live = this; }
@@ -78,20 +83,28 @@ const Scene* Registry::scene(Win w) const { return slots_[index(w)] ? &slots_[in
 
 int Registry::created(Win w) const { return created_[index(w)]; }
 
-void Registry::clicked(Instance& in, int x, int y) {
+// A click is a left press and a left release on the same clickable picture, as on
+// every push button: the mouse may wander in between, out of the window too, but a
+// press on one control (or on none) and a release on another clicks neither.
+void Registry::mouse_down(Instance& in, int x, int y) {
     if (ended_) return;
     collect_except(&in);
     const auto hit = in.scene.control_at(x, y);
-    if (!hit) return;
-    const Control& c = in.scene.layout().controls[*hit];
-    // A button's own presses come through pressed(); a click that the backend
-    // reports on top of one is not a press.
-    if (c.kind != Kind::Picture || !c.click) return;
-    c.click();
+    const Control* c = hit ? &in.scene.layout().controls[*hit] : nullptr;
+    // A button's presses come through button_pressed(); only pictures click by the mouse here.
+    in.pressed = c && c->kind == Kind::Picture && c->click ? hit : std::nullopt;
+}
+
+void Registry::mouse_up(Instance& in, int x, int y) {
+    if (ended_) return;
+    collect_except(&in);
+    const auto pressed = std::exchange(in.pressed, std::nullopt);
+    if (!pressed || in.scene.control_at(x, y) != pressed) return;
+    in.scene.layout().controls[*pressed].click();
     end_test();
 }
 
-void Registry::pressed(Instance& in, int id) {
+void Registry::button_pressed(Instance& in, int id) {
     if (ended_) return;
     collect_except(&in);
     const auto& controls = in.scene.layout().controls;

@@ -47,8 +47,9 @@ private:
     struct Instance;
     friend struct Instance;
 
-    void clicked(Instance& in, int x, int y);
-    void pressed(Instance& in, int id);
+    void mouse_down(Instance& in, int x, int y);
+    void mouse_up(Instance& in, int x, int y);
+    void button_pressed(Instance& in, int id);
     void closed(Instance& in);
     void end_test();
     void collect_except(const Instance* running);

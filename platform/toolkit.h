@@ -55,12 +55,17 @@ struct WindowSpec {
     std::vector<ButtonSpec> buttons;   // at most one in this program; it takes the focus
 };
 
-// Implemented by the core, one per window instance.
+// Implemented by the core, one per window instance. The mouse is reported as it
+// happened, the left button only; which press and release make a click is the core's rule.
 class WindowEvents {
 public:
-    virtual void on_click(int x, int y) = 0;  // a mouse click on the client area, pixels
-    virtual void on_button(int id) = 0;        // by mouse, access key, or the keys for a focused button
-    virtual void on_close() = 0;               // the user closed the window; it is already off screen
+    virtual void on_mouse_down(int x, int y) = 0;  // the left button went down on the client area, pixels
+    // The left button came up after going down on this window: client pixels where it came
+    // up, outside the client area when the mouse left the window. A press that the platform
+    // takes away (capture lost) ends with no up.
+    virtual void on_mouse_up(int x, int y) = 0;
+    virtual void on_button(int id) = 0;  // by mouse, access key, or the keys for a focused button
+    virtual void on_close() = 0;         // the user closed the window; it is already off screen
 protected:
     ~WindowEvents() = default;
 };

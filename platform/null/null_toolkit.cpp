@@ -66,9 +66,20 @@ int NullToolkit::live_count() const {
 }
 
 bool NullToolkit::click(std::string_view name, int x, int y) {
+    return mouse_down(name, x, y) && mouse_up(name, x, y);
+}
+
+bool NullToolkit::mouse_down(std::string_view name, int x, int y) {
     WindowRecord* r = live(name);
     if (!r) return false;
-    r->events->on_click(x, y);
+    r->events->on_mouse_down(x, y);
+    return true;
+}
+
+bool NullToolkit::mouse_up(std::string_view name, int x, int y) {
+    WindowRecord* r = live(name);
+    if (!r) return false;
+    r->events->on_mouse_up(x, y);
     return true;
 }
 

@@ -36,7 +36,9 @@ public:
 
     // Test side. Each acts on the newest live window of that name; a name with no
     // live window does nothing and returns false.
-    bool click(std::string_view name, int x, int y);
+    bool click(std::string_view name, int x, int y);       // the left button down and up at one point
+    bool mouse_down(std::string_view name, int x, int y);  // the halves of a click, for drags
+    bool mouse_up(std::string_view name, int x, int y);    // may lie outside the client area
     bool press(std::string_view name, int button_id);
     bool close(std::string_view name);     // off screen first, then on_close, as a real backend
     bool minimise(std::string_view name);  // the window manager's doing; nothing is reported

@@ -46,7 +46,9 @@ public:
     {
         if (QApplication::instance())
             return;  // a test harness brought its own
-        // One picture pixel is one screen pixel; the core scales by the dpi itself.
+        // The core scales by the dpi itself. Qt's own factor from the screen's dpi stays off;
+        // the factors a desktop sets for Qt (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) and a
+        // Wayland output's scale still apply, and the windows draw under them in screen pixels.
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
         g_previous_handler = qInstallMessageHandler(startup_message_handler);
         // The user's arguments are not Qt's business: Qt sees the program name alone,
@@ -74,15 +76,13 @@ public:
         app_.reset();
     }
 
-    int dpi() const override
-    {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        return screen ? qRound(screen->logicalDotsPerInch()) : 96;
-    }
+    // Screen pixels to the inch: Qt reports the dpi of its own pixels, and the ratio of
+    // screen pixels to its own (above 1 under a desktop's scale factor).
+    int dpi() const override { return qRound(logical_dpi() * scale()); }
 
     std::unique_ptr<Window> create_window(const WindowSpec& spec, WindowEvents& events) override
     {
-        return std::make_unique<QtWindow>(new WindowWidget(spec, events));
+        return std::make_unique<QtWindow>(new WindowWidget(spec, events, scale()));
     }
 
     int run() override
@@ -104,6 +104,17 @@ public:
     }
 
 private:
+    static qreal logical_dpi()
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->logicalDotsPerInch() : 96.0;
+    }
+    static qreal scale()
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->devicePixelRatio() : 1.0;
+    }
+
     int argc_ = 1;
     char name_[10] = "pelidrome";
     char platform_option_[10] = "-platform";

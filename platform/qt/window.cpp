@@ -78,12 +78,14 @@ void PushButton::keyPressEvent(QKeyEvent* event)
     QPushButton::keyPressEvent(event);
 }
 
-WindowWidget::WindowWidget(const WindowSpec& spec, WindowEvents& events)
-    : QWidget(nullptr, flags_for(spec)), events_(&events), background_(spec.background)
+WindowWidget::WindowWidget(const WindowSpec& spec, WindowEvents& events, qreal scale)
+    : QWidget(nullptr, flags_for(spec)), events_(&events), scale_(scale),
+      client_(0, 0, spec.client_width, spec.client_height), background_(spec.background)
 {
     setObjectName(text_of(spec.name));
     setWindowTitle(text_of(spec.caption));
-    setFixedSize(spec.client_width, spec.client_height);
+    // Qt sizes the native window as its own size times the ratio, rounded.
+    setFixedSize(to_qt(spec.client_width), to_qt(spec.client_height));
     if (spec.icon)
         setWindowIcon(icon_for(*spec.icon));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -99,7 +101,7 @@ void WindowWidget::add_item(const DrawItem& d)
     Item item;
     item.kind = d.kind;
     item.rect = to_qrect(d.rect);
-    item.clip = to_qrect(d.clip).intersected(rect());
+    item.clip = to_qrect(d.clip).intersected(client_);
     if (d.kind == DrawItem::Kind::Picture) {
         if (!d.image || d.image->width <= 0 || d.image->height <= 0)
             return;
@@ -128,8 +130,9 @@ void WindowWidget::add_button(const ButtonSpec& spec)
 {
     auto* button = new PushButton(text_of(spec.caption), this);
     button->setObjectName(QStringLiteral("button%1").arg(spec.id));
-    button->setGeometry(to_qrect(spec.rect));
-    button->setFont(make_font(spec.font, spec.font_pixels));
+    // A native control: it lives in Qt's pixels, and Qt scales its drawing.
+    button->setGeometry(to_qt(spec.rect));
+    button->setFont(make_font(spec.font, to_qt(spec.font_pixels)));
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);
@@ -191,10 +194,25 @@ void WindowWidget::release()
         delete this;
 }
 
+QRect WindowWidget::to_qt(const Rect& r) const
+{
+    const int x = to_qt(r.x), y = to_qt(r.y);
+    return QRect(x, y, to_qt(r.x + r.w) - x, to_qt(r.y + r.h) - y);
+}
+
+QPoint WindowWidget::screen_point(const QMouseEvent* event) const
+{
+    return (event->position() * scale_).toPoint();
+}
+
 void WindowWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), resolve_colour(background_));
+    // Undo Qt's scaling: one unit is one screen pixel again, so a natural picture is drawn
+    // pixel for pixel and a stretched one as the core resampled it.
+    if (scale_ != 1.0)
+        painter.scale(1.0 / scale_, 1.0 / scale_);
+    painter.fillRect(client_, resolve_colour(background_));
     for (const Item& item : items_) {
         painter.setClipRect(item.clip);
         if (item.kind == DrawItem::Kind::Picture) {
@@ -215,20 +233,23 @@ void WindowWidget::paintEvent(QPaintEvent*)
 
 void WindowWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        left_pressed_ = true;
-    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint at = screen_point(event);
+    dispatch([&] { events_->on_mouse_down(at.x(), at.y()); });
 }
 
-// The core hit-tests the release position; a press dragged off the window is no click.
+// The press grabbed the mouse, so the release comes here wherever the button goes up.
 void WindowWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
-    if (event->button() != Qt::LeftButton || !std::exchange(left_pressed_, false) || !rect().contains(at)) {
+    if (event->button() != Qt::LeftButton) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    dispatch([&] { events_->on_click(at.x(), at.y()); });
+    const QPoint at = screen_point(event);
+    dispatch([&] { events_->on_mouse_up(at.x(), at.y()); });
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event)

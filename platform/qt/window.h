@@ -28,10 +28,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// Everything the core hands over is in screen pixels. Where Qt scales its own pixels
+// (a device pixel ratio above 1), `scale` is that ratio: the widget takes the Qt size
+// that covers the same screen pixels and paints and reports in screen pixels.
 class WindowWidget : public QWidget {
     Q_OBJECT
 public:
-    WindowWidget(const WindowSpec& spec, WindowEvents& events);
+    WindowWidget(const WindowSpec& spec, WindowEvents& events, qreal scale = 1.0);
 
     void show_and_activate();
     void hide_keeping_place();
@@ -58,17 +61,21 @@ private:
         bool opaque = true;
     };
 
+    int to_qt(int pixels) const { return qRound(pixels / scale_); }
+    QRect to_qt(const Rect& r) const;
+    QPoint screen_point(const QMouseEvent* event) const;
     void add_item(const DrawItem& item);
     void add_button(const ButtonSpec& button);
     void report_button(int id);
     template <class F> void dispatch(F&& report);
 
     WindowEvents* events_;
+    qreal scale_;   // screen pixels per Qt pixel
+    QRect client_;  // screen pixels
     Colour background_;
     std::vector<Item> items_;
     int dispatching_ = 0;
     bool released_ = false;
-    bool left_pressed_ = false;  // a click is a left press and release, both on this window
     bool hidden_by_program_ = false;
     QPoint kept_position_;
 };

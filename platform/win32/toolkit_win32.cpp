@@ -76,9 +76,8 @@ public:
 
 private:
     LRESULT on_paint();
-    LRESULT on_lbutton_down();
+    LRESULT on_lbutton_down(LPARAM lp);
     LRESULT on_lbutton_up(LPARAM lp);
-    LRESULT on_capture_changed();
     LRESULT on_command(WPARAM wp, LPARAM lp);
     LRESULT on_activate(WPARAM wp, LPARAM lp);
     LRESULT on_close();
@@ -93,7 +92,6 @@ private:
     std::vector<HFONT> fonts_;  // one per draw item; null for pictures
     std::vector<HWND> buttons_;
     std::vector<HFONT> button_fonts_;
-    bool pressed_ = false;  // the left button went down in the client area and is still down
 };
 
 class Win32Toolkit final : public Toolkit {
@@ -197,9 +195,8 @@ LRESULT CALLBACK Win32Window::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
     switch (msg) {
     case WM_ERASEBKGND: return 1;  // WM_PAINT covers every pixel
     case WM_PAINT: return self->on_paint();
-    case WM_LBUTTONDOWN: return self->on_lbutton_down();
+    case WM_LBUTTONDOWN: return self->on_lbutton_down(lp);
     case WM_LBUTTONUP: return self->on_lbutton_up(lp);
-    case WM_CAPTURECHANGED: return self->on_capture_changed();
     case WM_COMMAND: return self->on_command(wp, lp);
     case WM_ACTIVATE: return self->on_activate(wp, lp);
     case WM_CLOSE: return self->on_close();
@@ -275,30 +272,22 @@ void Win32Window::paint_item(HDC dc, const DrawItem& item, HFONT font) {
     SelectObject(dc, old_font);
 }
 
-// A click is a press and a release of the left button in the client area; the mouse is
-// captured in between so that a release elsewhere still ends the press.
-LRESULT Win32Window::on_lbutton_down() {
-    pressed_ = true;
+// The press captures the mouse, so the release comes here wherever the button goes up;
+// the core decides whether the two make a click.
+LRESULT Win32Window::on_lbutton_down(LPARAM lp) {
     SetCapture(hwnd_);
+    InCallback guard(kit_);
+    events_.on_mouse_down(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
     return 0;
 }
 
 LRESULT Win32Window::on_lbutton_up(LPARAM lp) {
-    const bool pressed = pressed_;
-    pressed_ = false;
+    // Without the capture, the press was taken away or began somewhere else: no up of ours.
+    if (GetCapture() != hwnd_) return 0;
     ReleaseCapture();
-    const POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-    RECT client;
-    GetClientRect(hwnd_, &client);
-    if (!pressed || !PtInRect(&client, at)) return 0;
     InCallback guard(kit_);
-    events_.on_click(at.x, at.y);
+    events_.on_mouse_up(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
     return 0;  // `this` may be gone now
-}
-
-LRESULT Win32Window::on_capture_changed() {
-    pressed_ = false;
-    return 0;
 }
 
 // Only our own buttons count: the dialog keys send IDOK for Enter and IDCANCEL for Esc,

@@ -353,7 +353,8 @@ void PrintTo(const ClickRow& row, std::ostream* os) { *os << row.name; }
 
 class Clicks : public ::testing::TestWithParam<ClickRow> {};
 
-TEST_P(Clicks, ReleaseAfterPressReportsTheClientPosition)
+// The backend reports the left button as it went; what makes a click is the core's rule.
+TEST_P(Clicks, LeftButtonReportedWhereItWent)
 {
     const ClickRow& row = GetParam();
     Made m(spec(100, 80));
@@ -366,11 +367,11 @@ TEST_P(Clicks, ReleaseAfterPressReportsTheClientPosition)
 
 INSTANTIATE_TEST_SUITE_P(
     Qt, Clicks,
-    ::testing::Values(ClickRow{"left_in_place", Qt::LeftButton, QPoint(12, 34), QPoint(12, 34), {"click 12,34"}},
-                      ClickRow{"moved_within", Qt::LeftButton, QPoint(10, 10), QPoint(40, 50), {"click 40,50"}},
-                      ClickRow{"dragged_off", Qt::LeftButton, QPoint(10, 10), QPoint(150, 10), {}},
+    ::testing::Values(ClickRow{"left_in_place", Qt::LeftButton, QPoint(12, 34), QPoint(12, 34), {"down 12,34", "up 12,34"}},
+                      ClickRow{"moved_within", Qt::LeftButton, QPoint(10, 10), QPoint(40, 50), {"down 10,10", "up 40,50"}},
+                      ClickRow{"dragged_off", Qt::LeftButton, QPoint(10, 10), QPoint(150, -5), {"down 10,10", "up 150,-5"}},
                       ClickRow{"right_button", Qt::RightButton, QPoint(12, 34), QPoint(12, 34), {}},
-                      ClickRow{"release_alone", Qt::LeftButton, std::nullopt, QPoint(12, 34), {}}),
+                      ClickRow{"release_alone", Qt::LeftButton, std::nullopt, QPoint(12, 34), {"up 12,34"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QtEvents, ButtonByMouseReportsItsIdAndNotAClick)
@@ -524,7 +525,7 @@ TEST(QtLoop, QuitFromAReportEndsTheLoop)
     // A stuck loop would hang the test; the watchdog closes the window instead.
     QTimer::singleShot(5000, m.widget, [] { QCoreApplication::exit(2); });
     EXPECT_EQ(toolkit().run(), 0);
-    EXPECT_EQ(m.events.log, std::vector<std::string>{"click 3,4"});
+    EXPECT_EQ(m.events.log, (std::vector<std::string>{"down 3,4", "up 3,4"}));
 }
 
 }  // namespace

@@ -17,12 +17,13 @@ namespace pel::qt_test {
 // Made by main() before any test runs; it owns the QApplication.
 platform::Toolkit& toolkit();
 
-// Records what a window reports, as "click 10,20", "button 7", "close".
+// Records what a window reports, as "down 10,20", "up 10,20", "button 7", "close".
 struct Recorder final : platform::WindowEvents {
     std::vector<std::string> log;
     std::function<void()> then;  // runs after each report, e.g. to drop the window
 
-    void on_click(int x, int y) override { note("click " + std::to_string(x) + "," + std::to_string(y)); }
+    void on_mouse_down(int x, int y) override { note("down " + std::to_string(x) + "," + std::to_string(y)); }
+    void on_mouse_up(int x, int y) override { note("up " + std::to_string(x) + "," + std::to_string(y)); }
     void on_button(int id) override { note("button " + std::to_string(id)); }
     void on_close() override { note("close"); }
 
