@@ -84,8 +84,7 @@ WindowWidget::WindowWidget(const WindowSpec& spec, WindowEvents& events, qreal s
 {
     setObjectName(text_of(spec.name));
     setWindowTitle(text_of(spec.caption));
-    // Qt sizes the native window as its own size times the ratio, rounded.
-    setFixedSize(to_qt(spec.client_width), to_qt(spec.client_height));
+    setFixedSize(to_qt_size(spec.client_width), to_qt_size(spec.client_height));
     if (spec.icon)
         setWindowIcon(icon_for(*spec.icon));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -200,6 +199,17 @@ QRect WindowWidget::to_qt(const Rect& r) const
     return QRect(x, y, to_qt(r.x + r.w) - x, to_qt(r.y + r.h) - y);
 }
 
+// Qt makes the native window its own size times the ratio, rounded. Under a fractional
+// ratio not every size can be had: then one screen pixel more of ground, never one less,
+// so that no picture loses its edge.
+int WindowWidget::to_qt_size(int pixels) const
+{
+    int size = to_qt(pixels);
+    if (qRound(size * scale_) < pixels)
+        ++size;
+    return size;
+}
+
 QPoint WindowWidget::screen_point(const QMouseEvent* event) const
 {
     return (event->position() * scale_).toPoint();
@@ -208,11 +218,11 @@ QPoint WindowWidget::screen_point(const QMouseEvent* event) const
 void WindowWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.fillRect(rect(), resolve_colour(background_));
     // Undo Qt's scaling: one unit is one screen pixel again, so a natural picture is drawn
     // pixel for pixel and a stretched one as the core resampled it.
     if (scale_ != 1.0)
         painter.scale(1.0 / scale_, 1.0 / scale_);
-    painter.fillRect(client_, resolve_colour(background_));
     for (const Item& item : items_) {
         painter.setClipRect(item.clip);
         if (item.kind == DrawItem::Kind::Picture) {

@@ -63,6 +63,7 @@ private:
 
     int to_qt(int pixels) const { return qRound(pixels / scale_); }
     QRect to_qt(const Rect& r) const;
+    int to_qt_size(int pixels) const;
     QPoint screen_point(const QMouseEvent* event) const;
     void add_item(const DrawItem& item);
     void add_button(const ButtonSpec& button);

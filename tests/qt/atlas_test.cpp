@@ -17,6 +17,7 @@
 #include "codec/bmp.h"
 #include "codec/ico.h"
 #include "codec/resample.h"
+#include "captures.h"
 #include "harness.h"
 
 namespace pel::qt_test {
@@ -219,48 +220,16 @@ TEST_F(Atlas, ClickInTheGapBetweenThePicturesDoesNothing)
 
 class Captures : public Atlas, public ::testing::WithParamInterface<WindowRow> {};
 
-// Every pixel of the client area: the topmost picture's own pixel (decoded, and for a
-// stretched picture scaled to its rectangle), or the window's ground where no control is.
-// Labels and buttons have tests of their own below.
+// Every pixel of the client area: the topmost picture's own pixel, or the ground.
 TEST_P(Captures, PicturesAndGroundPixelForPixel)
 {
     const Win win = GetParam().win;
     show(win);
     const QImage shot = capture(widget(win));
     ASSERT_EQ(shot.size(), QSize(GetParam().width, GetParam().height));
-
-    const auto& controls = layout(win).controls;
-    std::vector<codec::Image> expected(controls.size());
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const Control& c = controls[i];
-        if (c.kind != Kind::Picture)
-            continue;
-        auto decoded = codec::decode_bmp(asset_bytes(c.picture));
-        ASSERT_TRUE(decoded) << decoded.error;
-        const QRect r = pixels(c);
-        if (c.stretch)
-            expected[i] = codec::resample_area(*decoded.value, r.width(), r.height());
-        else
-            expected[i] = std::move(*decoded.value);
-        ASSERT_EQ(QSize(expected[i].width, expected[i].height), r.size()) << c.name;
-    }
     const QRgb ground = win == Win::frmNoMap ? qRgb(64, 64, 64) : face();
-
-    std::vector<int> wrong(controls.size() + 1, 0);
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            std::size_t top = controls.size();
-            for (std::size_t i = 0; i < controls.size() && top == controls.size(); ++i)
-                if (pixels(controls[i]).contains(x, y))
-                    top = i;
-            const QRgb got = shot.pixel(x, y);
-            if (top == controls.size()) {
-                wrong.back() += got != ground;
-            } else if (controls[top].kind == Kind::Picture) {
-                const QRect r = pixels(controls[top]);
-                wrong[top] += got != (expected[top].at(x - r.x(), y - r.y()) | 0xFF000000u);
-            }
-        }
+    const std::vector<int> wrong = wrong_pixels(shot, win, 96, ground);
+    const auto& controls = layout(win).controls;
     for (std::size_t i = 0; i < controls.size(); ++i)
         EXPECT_EQ(wrong[i], 0) << controls[i].name;
     EXPECT_EQ(wrong.back(), 0) << "ground";
