@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that a group of tasks needs, and only those that are missing.
 #   scripts/deps.sh build    compiler, CMake, Qt 6 Widgets, the fonts the atlas draws with
-#   scripts/deps.sh test     build, plus GoogleTest, Xvfb/openbox/xdotool, imagemagick, rapidcheck,
+#   scripts/deps.sh test     build, plus GoogleTest, Xvfb/openbox/xdotool, xrdb, imagemagick, rapidcheck,
 #                            and a headless Wayland compositor with Qt's Wayland plugin
 #   scripts/deps.sh windows  the mingw-w64 cross compilers (i686 and x86-64), wine (32- and 64-bit),
 #                            pefile and icoutils
@@ -11,7 +11,7 @@ set -euo pipefail
 build=(cmake g++ make pkg-config qt6-base-dev libgl-dev libglx-dev
        fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fontconfig)
 test=(libgtest-dev libgmock-dev googletest libbenchmark-dev librapidcheck-dev
-      xvfb xauth openbox xdotool wmctrl x11-utils x11-apps imagemagick
+      xvfb xauth openbox xdotool wmctrl x11-utils x11-apps x11-xserver-utils imagemagick
       desktop-file-utils weston qt6-wayland)
 windows=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
          g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev

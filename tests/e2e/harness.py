@@ -3,9 +3,12 @@
 # PELIDROME_BIN, the pictures from PELIDROME_ASSETS, screenshots go to PELIDROME_GALLERY;
 # PELIDROME_STRETCHER scales a picture as the program does.
 import os
+import subprocess
+import tempfile
 import unittest
 
 import atlas
+import rasters
 import xdesk
 from xdesk import poll, wid
 
@@ -13,6 +16,13 @@ BINARY = os.environ.get("PELIDROME_BIN", "")
 ASSETS = os.environ.get("PELIDROME_ASSETS", "")
 GALLERY = os.environ.get("PELIDROME_GALLERY", "")
 STRETCHER = os.environ.get("PELIDROME_STRETCHER", "")
+
+
+def stretched(asset, width, height):
+    """The asset as the codec scales it to width x height."""
+    with tempfile.NamedTemporaryFile(suffix=".rgb") as out:
+        subprocess.run([STRETCHER, os.path.join(ASSETS, asset), str(width), str(height), out.name], check=True)
+        return rasters.Raster(width, height, out.read())
 
 
 def open_window(desk, app, name):

@@ -2,8 +2,6 @@
 # equals its bitmap pixel for pixel, every stretched one the codec's scaling of it; the
 # backgrounds; and the same run writes the gallery of framed windows.
 import os
-import subprocess
-import tempfile
 
 import atlas
 import gallery
@@ -17,14 +15,6 @@ def newer_assets(pictures):
     """Assets changed after the program was built: it carries older copies of them."""
     built = os.path.getmtime(harness.BINARY)
     return [a for a, *_ in pictures if os.path.getmtime(os.path.join(harness.ASSETS, a)) > built]
-
-
-def stretched(asset, width, height):
-    """The asset as the codec scales it to width x height."""
-    with tempfile.NamedTemporaryFile(suffix=".rgb") as out:
-        subprocess.run([harness.STRETCHER, os.path.join(harness.ASSETS, asset), str(width), str(height), out.name],
-                       check=True)
-        return rasters.Raster(width, height, out.read())
 
 
 class Pictures(DesktopCase):
@@ -67,7 +57,7 @@ class Pictures(DesktopCase):
     def test_stretched_pictures_as_the_codec_scales_them(self):
         if not harness.STRETCHER:
             self.skipTest("no stretched_reference given")
-        self.check_windows([(name, asset, stretched(asset, w, h), x, y, None)
+        self.check_windows([(name, asset, harness.stretched(asset, w, h), x, y, None)
                             for name, asset, x, y, w, h in atlas.STRETCHED])
 
     def test_backgrounds(self):
