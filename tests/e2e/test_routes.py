@@ -1,9 +1,10 @@
 # The routes between the nineteen windows: every picture and button with the caption and
 # client size of what it shows, one window per class raised by a second request, and the
-# clicks that must do nothing.
+# clicks and drags that must do nothing.
 import atlas
 from atlas import MAIN_POINTS, MORE_POINT, QUARTER_POINTS
 from harness import DesktopCase
+from xdesk import stays
 
 # Every clickable picture and button once, in an order in which each one's window is open.
 ROUTES = (
@@ -97,3 +98,25 @@ class Routes(DesktopCase):
         self.assertEqual(after.pop(atlas.caption("frmSW")), [self.win("frmSW")])
         self.assertEqual(after, before, "nothing but frmSW came or went")
 
+    def test_press_and_release_must_share_a_picture(self):
+        # The mouse may wander anywhere between the two, out of the window too; only where the
+        # button went down and where it came up count. Rows that open nothing come first.
+        main = self.win("frmMain")
+        width, height = atlas.BY_NAME["frmMain"].width, atlas.BY_NAME["frmMain"].height
+        nw, ne, sw, se = (MAIN_POINTS[q] for q in ("NW", "NE", "SW", "SE"))
+        right_of_window = (width + 40, nw[1])
+        rows = [
+            ("imgNW dragged to imgSE", [nw, se], None),
+            ("imgNW released right of the window", [nw, right_of_window], None),
+            ("imgNE, across to its top-right corner", [ne, (ne[0] + 100, ne[1] - 85)], "frmNE"),
+            ("imgSW, out below the window and back", [sw, (sw[0], height + 40), sw], "frmSW"),
+        ]
+        for label, path, opens in rows:
+            with self.subTest(label):
+                before = self.app.windows()
+                self.desk.drag(main, *path)
+                if opens:
+                    self.assert_front(self.win(opens), opens)
+                else:
+                    stays(lambda: self.app.windows() == before and self.top_of_stack(main),
+                          lambda: f"{before} on screen and frmMain in front (now {self.app.windows()})")

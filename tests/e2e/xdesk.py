@@ -258,6 +258,16 @@ class Desktop:
         self.activate(w)
         self.x("xdotool", "mousemove", "--window", wid(w), str(x), str(y), "click", "1")
 
+    def drag(self, w, *points):
+        """Brings w to the front, then presses the left button at the first of the points (client
+        pixels), moves through the rest and lets go at the last. Points may lie outside w: they
+        become screen positions, so that xdotool never reads a negative one as an option."""
+        self.activate(w)
+        left, top = self.geometry(w)[:2]
+        moves = [["mousemove", str(left + x), str(top + y)] for x, y in points]
+        steps = moves[0] + ["mousedown", "1"] + sum(moves[1:], []) + ["mouseup", "1"]
+        self.x("xdotool", *steps)
+
     def key(self, w, keys):
         self.activate(w)
         self.x("xdotool", "key", "--clearmodifiers", *keys.split())

@@ -126,6 +126,11 @@ def stays(title, seconds, on_screen=True):
         time.sleep(0.1)
 
 
+def titled_on_screen():
+    """Every visible X window that has a title, as sorted (id, title) pairs."""
+    return sorted((wid, window_name(wid)) for wid in run(["xdotool", "search", "--onlyvisible", "--name", "."]).split())
+
+
 def client_size(wid):
     # Wine's X window for a decorated top-level is its client area; the frame is openbox's.
     info = run(["xwininfo", "-id", wid], check=True)
@@ -322,6 +327,23 @@ class Walk:
         stays("Northwest", 1.0, on_screen=False)
         return "no window opens"
 
+    def dragged_across(self):
+        # A press on imgNW that is released on imgSE clicks neither, and the main window stays in front.
+        main = self.ids[MAIN]
+        activate(main)
+        before = titled_on_screen()
+        run(["xdotool", "mousemove", "--window", main, str(IMG_NW[0]), str(IMG_NW[1]), "mousedown", "1",
+             "mousemove", "--window", main, str(IMG_SE[0]), str(IMG_SE[1]), "mouseup", "1"], check=True)
+        deadline = time.monotonic() + 1.0
+        while time.monotonic() < deadline:
+            now = titled_on_screen()
+            if now != before:
+                raise Failure(f"the windows on screen went from {before} to {now}")
+            if active() != main:
+                raise Failure(f'"{window_name(active())}" became the active window')
+            time.sleep(0.1)
+        return f"no window opens; still {len(before)} on screen, the main window active"
+
     def quarter(point, title, size):
         def step(self):
             wid, got = self.window(title, MAIN, point, size)
@@ -442,6 +464,7 @@ class Walk:
     STEPS = [
         ("main window", main_window),
         ("press on imgNW released outside the window", dragged_off),
+        ("press on imgNW released on imgSE", dragged_across),
         ("imgNW opens Northwest", quarter(IMG_NW, "Northwest", (491, 430))),
         ("imgNWNW drawn pixel for pixel", natural_picture),
         ("title bars", title_bars),
