@@ -50,6 +50,19 @@ class Raster:
         return None
 
 
+    def find_raster(self, other):
+        """(x, y) of the first place that holds `other` whole, or None."""
+        first = other.row(0)
+        at = self.rgb.find(first)
+        while at >= 0:
+            y, x = divmod(at // 3, self.width)
+            if at % 3 == 0 and x + other.width <= self.width and y + other.height <= self.height \
+                    and self.first_difference(other, x, y) is None:
+                return x, y
+            at = self.rgb.find(first, at + 1)
+        return None
+
+
 def read_bmp(path):
     """The assets' one form: 24 bits, no compression, bottom row first, rows padded to 4 bytes."""
     data = Path(path).read_bytes()

@@ -3,6 +3,7 @@
 # in screen pixels. Desktops tell Qt their factor in QT_SCALE_FACTOR or
 # QT_SCREEN_SCALE_FACTORS and their dpi in the X resource Xft.dpi; both are set here as such
 # a desktop sets them.
+import glob
 import os
 import shutil
 import subprocess
@@ -21,6 +22,11 @@ CASES = (
     ("QT_SCREEN_SCALE_FACTORS=1.5 with Xft.dpi 144", {"QT_SCREEN_SCALE_FACTORS": "1.5"}, 144, 144),
     ("Xft.dpi 192 alone", {}, 192, 192),
 )
+
+
+# A Wayland output of scale 2 is the other way Qt comes to a ratio of 2.
+WAYLAND_SOCKET = "pelidrome-wayland-scaled"
+QT_WAYLAND_PLUGIN = "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"
 
 
 def px(pixels_at_96, dpi):
@@ -120,3 +126,56 @@ class Scaling(DesktopCase):
         self.assertEqual([(r.width, r.height) for r, _, _ in natural], [(235, 200)] * 4)
         self.assert_pictures(nw, natural, "frmNW's four sub-quarters")
         self.keep(nw, f"{tag}-frmNW")
+
+    def test_wayland_output_of_scale_2(self):
+        missing = [t for t in ("weston", "weston-screenshooter", "convert") if shutil.which(t) is None]
+        if missing or not glob.glob(QT_WAYLAND_PLUGIN):
+            self.skipTest("missing " + ", ".join(missing or ["Qt's Wayland plugin"]) + " (scripts/deps.sh test)")
+        # --debug lets weston-screenshooter read the output back; pixman gives it pixels to read.
+        log = open(os.path.join(self.desk.dir, "weston-scaled.log"), "wb")
+        weston = subprocess.Popen(["weston", "--backend=headless-backend.so", "--use-pixman", "--debug",
+                                   f"--socket={WAYLAND_SOCKET}", "--idle-time=0", "--scale=2",
+                                   "--width=1600", "--height=1200"],
+                                  env=self.desk.env(DISPLAY=None, QT_QPA_PLATFORM=None), stdout=log, stderr=log,
+                                  stdin=subprocess.DEVNULL, cwd=self.desk.dir)
+        log.close()
+        self.addCleanup(weston.wait, 10)
+        self.addCleanup(weston.terminate)
+        poll(lambda: os.path.exists(os.path.join(self.desk.runtime, WAYLAND_SOCKET)), "weston's socket")
+        wayland = dict(DISPLAY=None, WAYLAND_DISPLAY=WAYLAND_SOCKET, QT_QPA_PLATFORM="wayland")
+        app = self.launch(**wayland)
+
+        # The main window's four quarters, each at its rectangle in screen pixels of a 192-dpi
+        # screen; the window itself may stand anywhere, so the first is looked for.
+        quarters = []
+        for asset, x, y, w, h in ((a, x, y, w, h) for n, a, x, y, w, h in atlas.STRETCHED if n == "frmMain"):
+            left, top = px(x, 192), px(y, 192)
+            quarters.append((harness.stretched(asset, px(x + w, 192) - left, px(y + h, 192) - top), left, top))
+        self.assertEqual([(r.width, r.height) for r, _, _ in quarters], [(438, 368)] * 4)
+        found = {}
+
+        def all_found():
+            if not app.running():
+                raise AssertionError(f"the program ended: {app.output()}")
+            shot = self.wayland_screenshot(wayland)
+            first, fx, fy = quarters[0]
+            at = shot.find_raster(first)
+            if at is None:
+                return False
+            found["wrong"] = [(r.width, x, y) for r, x, y in quarters
+                              if shot.first_difference(r, at[0] - fx + x, at[1] - fy + y)]
+            return True
+
+        poll(all_found, "frmMain on the scaled Wayland output", timeout=10)
+        self.assertEqual(found["wrong"], [], "quarters not where 192 dpi puts them, or not as the codec scales them")
+
+    def wayland_screenshot(self, env):
+        for old in glob.glob(os.path.join(self.desk.dir, "wayland-screenshot-*.png")):
+            os.remove(old)
+        subprocess.run(["weston-screenshooter"], env=self.desk.env(**env), cwd=self.desk.dir, check=True,
+                       timeout=15, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        png = glob.glob(os.path.join(self.desk.dir, "wayland-screenshot-*.png"))[0]
+        out = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], check=True, capture_output=True, timeout=30)
+        width, height = (int(v) for v in subprocess.run(["identify", "-format", "%w %h", png], check=True,
+                                                        capture_output=True, text=True).stdout.split())
+        return rasters.Raster(width, height, out.stdout)
