@@ -34,7 +34,7 @@ protected:
 class WindowWidget : public QWidget {
     Q_OBJECT
 public:
-    WindowWidget(const WindowSpec& spec, WindowEvents& events, qreal scale = 1.0);
+    WindowWidget(const WindowSpec& spec, WindowEvents& events, qreal scale);
 
     void show_and_activate();
     void hide_keeping_place();
