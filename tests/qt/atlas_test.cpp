@@ -25,20 +25,10 @@ namespace {
 
 QWidget* widget_of(const Registry& reg, Win w) { return platform::qt::qt_widget(reg.window(w)); }
 
-const Control* find_control(Win w, std::string_view name)
-{
-    for (const Control& c : layout(w).controls)
-        if (name == c.name)
-            return &c;
-    return nullptr;
-}
-
 // Layout twips at 96 dpi, where every value is a whole number of pixels.
 QRect pixels(const Control& c) { return QRect(c.left / 15, c.top / 15, c.width / 15, c.height / 15); }
 
 QPushButton* button_of(const Registry& reg, Win w) { return widget_of(reg, w)->findChild<QPushButton*>(); }
-
-QRgb face() { return QApplication::palette().color(QPalette::Active, QPalette::Button).rgb(); }
 
 // The atlas as the program starts it: the world map on screen and active.
 class Atlas : public ::testing::Test {

@@ -1,9 +1,13 @@
-// Shared by the atlas tests: a window's capture judged against its layout, pixel by pixel.
+// Shared by the atlas tests: a control by name, the face colour, and a window's capture
+// judged against its layout, pixel by pixel.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
+#include <QApplication>
 #include <QImage>
+#include <QPalette>
 
 #include "app/assets.h"
 #include "app/scene.h"
@@ -11,6 +15,17 @@
 #include "codec/resample.h"
 
 namespace pel::qt_test {
+
+inline const Control* find_control(Win w, std::string_view name)
+{
+    for (const Control& c : layout(w).controls)
+        if (name == c.name)
+            return &c;
+    return nullptr;
+}
+
+// System colour 15, the ground of every window but the notice.
+inline QRgb face() { return QApplication::palette().color(QPalette::Active, QPalette::Button).rgb(); }
 
 // Each pixel of the capture must be the topmost picture's own (decoded, and for a
 // stretched picture scaled by the codec to its rectangle at `dpi`) or the window's ground

@@ -2,7 +2,6 @@
 // ctest runs this once per factor (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) and names
 // the dpi the screen then has in PELIDROME_EXPECT_DPI. Every window must cover its
 // layout's screen pixels, natural pictures unscaled, stretched ones filling their rectangle.
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -27,8 +26,6 @@ int expected_dpi()
 }
 
 qreal ratio() { return QGuiApplication::primaryScreen()->devicePixelRatio(); }
-
-QRgb face() { return QApplication::palette().color(QPalette::Active, QPalette::Button).rgb(); }
 
 class Scaled : public ::testing::Test {
 protected:
@@ -103,11 +100,9 @@ TEST_P(ScaledClicks, LandWhereTheScreenPixelsSay)
 {
     QWidget* main = show(Win::frmMain);
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    const auto& controls = layout(Win::frmMain).controls;
-    const auto ne_at = std::find_if(controls.begin(), controls.end(), [](const Control& c) { return std::string_view(c.name) == "imgNE"; });
-    ASSERT_NE(ne_at, controls.end());
-    const Control& ne = *ne_at;
-    const platform::Rect r = control_rect(ne, toolkit().dpi());
+    const Control* ne = find_control(Win::frmMain, "imgNE");
+    ASSERT_NE(ne, nullptr);
+    const platform::Rect r = control_rect(*ne, toolkit().dpi());
     // The screen pixel in Qt's pixels, a fraction where the ratio is not whole, as Qt
     // reports a real mouse; QTest would round it to a whole Qt pixel.
     const QPointF at((r.x + GetParam().dx) / ratio(), (r.y + r.h / 2) / ratio());
